@@ -1,0 +1,34 @@
+# The two set-up commands: `make play` and `make test`. Each installs what is missing, configures
+# and builds as needed.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: play test test-asan build deps bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build/release/build.ninja: | deps
+	cmake --preset release
+
+build: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/release/app/brevo $(ARGS)
+
+test: build
+	ctest --preset release
+
+build/asan/build.ninja: | deps
+	cmake --preset asan
+
+test-asan: deps build/asan/build.ninja
+	cmake --build --preset asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+
+bench: build
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,37 @@
+# One static library per source folder, so that each module builds and tests on its own.
+set(BREVO_WARNINGS -Wall -Wextra -Werror)
+
+# brevo_module(<name> <folder> [DEPS targets...])
+#   builds every .cpp of <folder> into brevo_<name>.
+function(brevo_module name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  if(NOT sources)
+    add_library(brevo_${name} INTERFACE)
+    target_include_directories(brevo_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(brevo_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(brevo_${name} STATIC ${sources})
+  target_include_directories(brevo_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(brevo_${name} PRIVATE ${BREVO_WARNINGS})
+  target_compile_definitions(brevo_${name} PUBLIC BREVO_ASSETS_DIR="${BREVO_ASSETS_DIR}"
+                             BREVO_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(brevo_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# brevo_tests(<name> <folder> [DEPS targets...])
+#   builds every *_test.cpp of tests/<folder> into test_<name> and registers each case with CTest.
+function(brevo_tests name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_compile_options(test_${name} PRIVATE ${BREVO_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} brevo_testsupport GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endfunction()

@@ -1,0 +1,90 @@
+#pragma once
+// A behaviour attached to a scene object. The engine raises its lifecycle notices:
+//   Awake       when created on an active object (or when the object first becomes active)
+//   OnEnable    whenever it becomes active and enabled
+//   Start       once, before its first Update
+//   FixedUpdate every physics step; Update every frame; LateUpdate after routines and tweens
+//   OnDisable   whenever it stops being active and enabled
+//   OnDestroy   when destroyed (only if Awake ran)
+//   OnApplicationPause / OnApplicationFocus / OnApplicationQuit from the platform
+//   OnCollision* / OnTrigger* from physics, with the other object
+#include "engine/core/Object.hpp"
+#include "engine/core/Routine.hpp"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+struct Collision {
+  GameObject* gameObject = nullptr;  // the other object
+  Collider* collider = nullptr;      // the other collider
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  glm::vec3 relativeVelocity{0.0f};
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  std::string ToString() const override;
+  // The registered type name when known (object templates), else the C++ type name.
+  virtual std::string TypeName() const;
+
+  // Timed routines owned by this component: they stop when it is destroyed or its object is
+  // deactivated. The first step runs at once, up to the routine's first wait.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+  // Calls fn after `seconds` of game time (scaled), as a routine of this component.
+  RoutineId Invoke(std::function<void()> fn, float seconds);
+
+  // Lifecycle notices.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerStay(Collider*) {}
+  virtual void OnTriggerExit(Collider*) {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void SetActiveState(bool nowActive);  // raises OnEnable/OnDisable on a change
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool activeNotified_ = false;  // OnEnable raised and no OnDisable since
+  bool destroying_ = false;
+  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/core/Engine.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error("routine ended by an exception: {}", e.what());
+  } catch (...) {
+    Log::Error("routine ended by an unknown exception");
+  }
+}
+
+struct Engine::RoutineEntry {
+  RoutineId id = 0;
+  Handle<Component> owner;
+  Routine routine;
+  float remaining = 0.0f;
+  std::int64_t armedFrame = 0;
+  bool running = false;
+  bool cancelled = false;
+};
+
+Engine::Engine() {
+  if (current) Log::Warn("a second engine was created; the newest one is current");
+  current = this;
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  scenes_.DestroyAll();
+  destroyQueue_.clear();
+  routines_.clear();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto& [type, svc] : services_) {
+      if (svc.get() == *it) {
+        svc.reset();
+        break;
+      }
+    }
+  }
+  services_.clear();
+  if (current == this) current = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (!current) {
+    Log::Error("no engine exists");
+    std::terminate();
+  }
+  return *current;
+}
+
+Engine* Engine::TryGet() { return current; }
+
+bool Engine::IsActive(const Component* c) { return c->isActiveAndEnabled(); }
+
+void Engine::AddSystem(Stage stage, FrameSystem* system) { systems_.emplace_back(stage, system); }
+
+void Engine::RemoveSystem(FrameSystem* system) {
+  std::erase_if(systems_, [system](const auto& p) { return p.second == system; });
+}
+
+void Engine::RunSystems(Stage stage, float dt) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].first == stage) systems_[i].second->Run(stage, dt);
+  }
+}
+
+void Engine::Register(Component* c) {
+  c->slot_ = behaviours_.size();
+  behaviours_.push_back(c);
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c) {
+    behaviours_[c->slot_] = nullptr;
+    ++holes_;
+  }
+  std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+  c->slot_ = static_cast<size_t>(-1);
+}
+
+void Engine::Compact() {
+  if (holes_ == 0 || holes_ * 4 < behaviours_.size()) return;
+  size_t out = 0;
+  for (Component* c : behaviours_) {
+    if (!c) continue;
+    c->slot_ = out;
+    behaviours_[out++] = c;
+  }
+  behaviours_.resize(out);
+  holes_ = 0;
+}
+
+void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
+
+void Engine::RunStarts() {
+  // Starts may add components (and so more starts); those run in this pass too.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+void Engine::Tick(float realDt) {
+  TimeState& t = time_;
+  float dt = realDt < 0 ? 0 : std::min(realDt, t.maximumDeltaTime);
+  if (zeroNextDelta_) {
+    dt = 0;
+    zeroNextDelta_ = false;
+  }
+  t.unscaledDeltaTime = dt;
+  t.deltaTime = dt * t.timeScale;
+  t.time += t.deltaTime;
+  t.unscaledTime += dt;
+  ++t.frameCount;
+
+  RunSystems(Stage::Input, t.deltaTime);
+
+  fixedAccumulator_ += t.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-6f >= t.fixedDeltaTime && steps < 5) {
+    t.inFixedStep = true;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = behaviours_[i];
+      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->FixedUpdate();
+    }
+    RunSystems(Stage::FixedStep, t.fixedDeltaTime);
+    t.inFixedStep = false;
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    ++steps;
+  }
+  if (steps == 5) fixedAccumulator_ = std::min(fixedAccumulator_, t.fixedDeltaTime);
+
+  RunStarts();
+  {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = behaviours_[i];
+      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->Update();
+    }
+  }
+  RunRoutines();
+  RunSystems(Stage::Animate, t.deltaTime);
+  {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = behaviours_[i];
+      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
+    }
+  }
+  FlushDestroyQueue();
+  scenes_.ProcessPendingLoads();
+  RunSystems(Stage::EndOfFrame, t.deltaTime);
+  Compact();
+  RunSystems(Stage::Render, t.deltaTime);
+}
+
+// --- routines ---------------------------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!owner || !routine.valid()) {
+    Log::Error("StartCoroutine without an owner or a routine");
+    return 0;
+  }
+  if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    Log::Warn("StartCoroutine refused: {} is inactive", owner->ToString());
+    return 0;
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = nextRoutine_++;
+  e->owner = owner;
+  e->routine = std::move(routine);
+  e->armedFrame = time_.frameCount;
+  RoutineEntry* raw = e.get();
+  routines_.push_back(std::move(e));
+  raw->running = true;
+  raw->routine.Resume();
+  raw->running = false;
+  // The entry may have moved in the vector, but the pointee is stable.
+  if (raw->cancelled || raw->routine.done()) {
+    raw->cancelled = true;  // swept by the next routine pass
+    return raw->id;
+  }
+  RoutineWait& w = raw->routine.wait();
+  raw->remaining = w.seconds;
+  return raw->id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& e : routines_) {
+    if (e && e->id == id) e->cancelled = true;
+  }
+}
+
+void Engine::StopRoutines(const Component* owner) {
+  for (auto& e : routines_) {
+    if (e && e->owner.Get() == owner) e->cancelled = true;
+  }
+}
+
+void Engine::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineEntry* e = routines_[i].get();
+    if (e->cancelled) continue;
+    Component* owner = e->owner.Get();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+      e->cancelled = true;
+      continue;
+    }
+    if (e->armedFrame == time_.frameCount) continue;  // waits count from the frame after they began
+    RoutineWait& w = e->routine.wait();
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Frame: ready = true; break;
+      case RoutineWait::Kind::Seconds:
+        e->remaining -= time_.deltaTime;
+        ready = e->remaining <= 1e-6f;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        e->remaining -= time_.unscaledDeltaTime;
+        ready = e->remaining <= 1e-6f;
+        break;
+      case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
+    }
+    if (!ready) continue;
+    e->running = true;
+    e->routine.Resume();
+    e->running = false;
+    if (e->routine.done()) {
+      e->cancelled = true;
+    } else {
+      e->remaining = e->routine.wait().seconds;
+      e->armedFrame = time_.frameCount;
+    }
+  }
+  std::erase_if(routines_, [](const auto& p) { return p->cancelled && !p->running; });
+}
+
+// --- destruction --------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(Object* obj) {
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (go->pendingDestroy_) return;
+    go->pendingDestroy_ = true;
+  }
+  destroyQueue_.push_back(obj);
+}
+
+void Engine::TeardownComponent(Component* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
+  c->SetActiveState(false);
+  if (c->awoken_) c->OnDestroy();
+  StopRoutines(c);
+  Unregister(c);
+}
+
+void Engine::Teardown(GameObject* go) {
+  go->tearingDown_ = true;
+  go->pendingDestroy_ = true;
+  for (size_t i = 0; i < go->children_.size(); ++i) Teardown(go->children_[i].get());
+  for (size_t i = 0; i < go->components_.size(); ++i) TeardownComponent(go->components_[i].get());
+}
+
+void Engine::DestroyNow(Object* obj) {
+  if (auto* c = dynamic_cast<Component*>(obj)) {
+    GameObject* owner = c->gameObject();
+    TeardownComponent(c);
+    if (owner && !owner->tearingDown_) {
+      std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+    }
+    return;
+  }
+  auto* go = dynamic_cast<GameObject*>(obj);
+  if (!go || go->tearingDown_) return;
+  Teardown(go);
+  // OnDestroy handlers may have destroyed this object's owner already; only free what is still ours.
+  std::unique_ptr<GameObject> owned = go->Detach();
+  std::erase(destroyQueue_, static_cast<Object*>(go));
+  owned.reset();
+}
+
+void Engine::FlushDestroyQueue() {
+  // Destroying may queue more; components queued alone are removed from their objects here.
+  for (size_t guard = 0; guard < 8 && !destroyQueue_.empty(); ++guard) {
+    std::vector<Object*> batch;
+    batch.swap(destroyQueue_);
+    std::vector<Handle<Object>> alive;
+    alive.reserve(batch.size());
+    for (Object* o : batch) alive.emplace_back(o);
+    for (auto& h : alive) {
+      Object* o = h.Get();
+      if (!o) continue;
+      DestroyNow(o);
+    }
+  }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  if (!paused) zeroNextDelta_ = true;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+  }
+}
+
+void Engine::SendApplicationQuit() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+// The engine instance: time, scenes, the update lists, routines, the destroy queue, frame systems
+// and services. One exists at a time (the app's, or a test's fresh one); Engine::Get() reaches it.
+//
+// A frame (Tick):
+//   input systems -> fixed steps (FixedUpdate, physics; 1/50 s, at most 5 a frame) -> Start of new
+//   components -> Update -> routines -> animation systems (tweens) -> LateUpdate -> end of frame
+//   (destroy queue, scene loads) -> render systems.
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+
+#include <memory>
+#include <random>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+
+enum class Stage { Input, FixedStep, Animate, EndOfFrame, Render };
+
+// A piece of the engine that runs at a stage of every frame (input, physics, tweens, renderer).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void Run(Stage stage, float dt) = 0;
+};
+
+// A per-engine service created on first use (Engine::Service<T>()), destroyed with the engine
+// after every scene object.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static Engine* TryGet();
+
+  // Runs one frame; realDt is the elapsed wall (or simulated) time in seconds.
+  void Tick(float realDt);
+
+  TimeState& time() { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  // The engine's one random source; --seed fixes it.
+  std::mt19937& random() { return random_; }
+  void Seed(std::uint32_t seed) { random_.seed(seed); }
+
+  void AddSystem(Stage stage, FrameSystem* system);
+  void RemoveSystem(FrameSystem* system);
+
+  template <class T>
+  T& Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it == services_.end()) {
+      it = services_.emplace(std::type_index(typeid(T)), std::make_unique<T>()).first;
+      serviceOrder_.push_back(it->second.get());
+    }
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Platform notices, forwarded to every active component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  // All live components of type T in the loaded scenes.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : behaviours_) {
+      if (!c) continue;
+      if (auto* t = dynamic_cast<T*>(c)) {
+        if (includeInactive || IsActive(c)) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : behaviours_) {
+      if (!c) continue;
+      if (auto* t = dynamic_cast<T*>(c)) {
+        if (includeInactive || IsActive(c)) return t;
+      }
+    }
+    return nullptr;
+  }
+
+  // Routines.
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component* owner);
+  std::size_t routineCount() const { return routines_.size(); }
+
+  // Internals used by GameObject and Component.
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(Object* obj);
+  void DestroyNow(Object* obj);
+  bool shuttingDown() const { return shuttingDown_; }
+
+ private:
+  static bool IsActive(const Component* c);
+  // Raise OnDisable and OnDestroy (children first) and detach from the engine's lists; memory is
+  // released by the caller.
+  void Teardown(GameObject* go);
+  void TeardownComponent(Component* c);
+  void RunStarts();
+  void RunRoutines();
+  void FlushDestroyQueue();
+  void RunSystems(Stage stage, float dt);
+  void Compact();
+
+  TimeState time_;
+  SceneManager scenes_;
+  std::mt19937 random_{5489u};
+  std::vector<Component*> behaviours_;
+  std::size_t holes_ = 0;
+  std::vector<Component*> startQueue_;
+  std::vector<Object*> destroyQueue_;
+  struct RoutineEntry;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutine_ = 1;
+  std::vector<std::pair<Stage, FrameSystem*>> systems_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
+  float fixedAccumulator_ = 0.0f;
+  bool zeroNextDelta_ = false;
+  bool shuttingDown_ = false;
+};
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

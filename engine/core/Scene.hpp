@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// A loaded scene: a name and the root objects it owns.
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  const std::string& name() const { return name_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  std::size_t rootCount() const { return roots_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  friend class Engine;
+  friend void DontDestroyOnLoad(GameObject*);
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/core/SceneManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+
+#include <atomic>
+#include <future>
+
+namespace engine {
+
+struct SceneManager::Pending {
+  std::string name;
+  SceneBuilder builder;
+  std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
+  std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>>(0.0f);
+  std::future<void> prepared;
+  std::int64_t requestedFrame = 0;
+};
+
+SceneManager::SceneManager()
+    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+SceneManager::~SceneManager() {
+  for (auto& p : pending_) {
+    if (p->prepared.valid()) p->prepared.wait();
+  }
+}
+
+void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
+  for (auto& [n, b] : builders_) {
+    if (n == name) {
+      b = std::move(builder);
+      return;
+    }
+  }
+  builders_.emplace_back(name, std::move(builder));
+}
+
+void SceneManager::RegisterScene(const std::string& name, std::function<void(Scene&)> build) {
+  RegisterScene(name, SceneBuilder{nullptr, std::move(build)});
+}
+
+void SceneManager::SetSceneFileLoader(std::function<bool(const std::string&, SceneBuilder&)> loader) {
+  fileLoader_ = std::move(loader);
+}
+
+bool SceneManager::Resolve(const std::string& name, SceneBuilder& out) const {
+  for (const auto& [n, b] : builders_) {
+    if (n == name) {
+      out = b;
+      return true;
+    }
+  }
+  return fileLoader_ && fileLoader_(name, out);
+}
+
+bool SceneManager::HasScene(const std::string& name) const {
+  SceneBuilder unused;
+  return Resolve(name, unused);
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+  auto p = std::make_unique<Pending>();
+  if (!Resolve(name, p->builder)) {
+    Log::Error("LoadScene: no scene named {}", name);
+    return false;
+  }
+  p->name = name;
+  pending_.push_back(std::move(p));
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto p = std::make_unique<Pending>();
+  if (!Resolve(name, p->builder)) {
+    Log::Error("LoadSceneAsync: no scene named {}", name);
+    return nullptr;
+  }
+  p->name = name;
+  p->op = std::make_shared<AsyncOperation>();
+  p->requestedFrame = Engine::Get().time().frameCount;
+  if (p->builder.prepare) {
+    auto progress = p->progress;
+    auto prepare = p->builder.prepare;
+    p->prepared = std::async(std::launch::async, [progress, prepare] {
+      prepare([progress](float v) { progress->store(v < 0 ? 0 : (v > 1 ? 1 : v)); });
+      progress->store(1.0f);
+    });
+  } else {
+    p->progress->store(1.0f);
+  }
+  auto op = p->op;
+  pending_.push_back(std::move(p));
+  return op;
+}
+
+void SceneManager::ProcessPendingLoads() {
+  const std::int64_t frame = Engine::Get().time().frameCount;
+  while (!pending_.empty()) {
+    Pending& p = *pending_.front();
+    if (p.op) {
+      // Activation is held at 0.9 until the background work ends, and never happens in the frame
+      // that asked for the load, so callers always see the progress move.
+      p.op->progress_ = 0.9f * p.progress->load();
+      const bool ready = !p.prepared.valid() ||
+                         p.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      if (!ready || frame == p.requestedFrame) return;
+      if (p.prepared.valid()) p.prepared.get();
+    }
+    std::unique_ptr<Pending> owned = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    Activate(owned->name, owned->builder);
+    if (owned->op) {
+      owned->op->progress_ = 1.0f;
+      owned->op->done_ = true;
+    }
+  }
+}
+
+void SceneManager::Activate(const std::string& name, SceneBuilder& builder) {
+  Engine& engine = Engine::Get();
+  // Objects destroyed while tearing down may create others; a few passes settle it.
+  for (int pass = 0; pass < 8 && active_->rootCount() > 0; ++pass) {
+    for (GameObject* root : active_->GetRootGameObjects()) engine.DestroyNow(root);
+  }
+  active_ = std::make_unique<Scene>(name);
+  if (builder.build) builder.build(*active_);
+  history_.push_back(name);
+  Log::Info("scene loaded: {}", name);
+  for (size_t i = 0; i < loadedListeners_.size(); ++i) loadedListeners_[i](*active_);
+}
+
+Scene& SceneManager::GetActiveScene() { return *active_; }
+Scene& SceneManager::persistentScene() { return *persistent_; }
+
+void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn) { loadedListeners_.push_back(std::move(fn)); }
+
+void SceneManager::DestroyAll() {
+  Engine& engine = Engine::Get();
+  for (int pass = 0; pass < 8 && (active_->rootCount() > 0 || persistent_->rootCount() > 0); ++pass) {
+    for (GameObject* root : active_->GetRootGameObjects()) engine.DestroyNow(root);
+    for (GameObject* root : persistent_->GetRootGameObjects()) engine.DestroyNow(root);
+  }
+}
+
+}  // namespace engine

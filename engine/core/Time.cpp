@@ -1,0 +1,19 @@
+#include "engine/core/Time.hpp"
+
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+float Time::deltaTime() {
+  const TimeState& t = Engine::Get().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
+float Time::time() { return Engine::Get().time().time; }
+float Time::unscaledTime() { return Engine::Get().time().unscaledTime; }
+float Time::timeScale() { return Engine::Get().time().timeScale; }
+void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = s < 0 ? 0 : s; }
+float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
+std::int64_t Time::frameCount() { return Engine::Get().time().frameCount; }
+
+}  // namespace engine

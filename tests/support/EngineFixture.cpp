@@ -1,0 +1,19 @@
+#include "tests/support/EngineFixture.hpp"
+
+#include <cstdlib>
+#include <string>
+
+namespace brevo::test {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-test-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  path_ = made ? made : tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace brevo::test

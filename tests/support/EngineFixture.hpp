@@ -1,0 +1,45 @@
+#pragma once
+// Every test starts from a fresh engine: no scene objects, no managers, no routines or tweens.
+#include "engine/core/Engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace brevo::test {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine_ = std::make_unique<engine::Engine>(); }
+  void TearDown() override { engine_.reset(); }
+
+  engine::Engine& engine() { return *engine_; }
+  // Runs n frames of dt seconds each.
+  void Frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) engine_->Tick(dt);
+  }
+  // Runs frames of dt until `seconds` of frame time have passed.
+  void RunFor(float seconds, float dt = 1.0f / 60.0f) {
+    const int n = static_cast<int>(seconds / dt + 0.5f);
+    Frames(n, dt);
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+// A fresh temporary folder, removed when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace brevo::test
