@@ -141,7 +141,7 @@ namespace {
 
 template <class Visit>
 bool WalkActive(GameObject* g, const Visit& visit) {
-  if (!g->activeInHierarchy() || g->hidden()) return false;
+  if (!g->activeInHierarchy() || g->hidden() || g->IsBeingDestroyed()) return false;
   if (visit(g)) return true;
   for (const auto& c : g->children()) {
     if (WalkActive(c.get(), visit)) return true;

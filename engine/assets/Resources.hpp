@@ -1,0 +1,31 @@
+#pragma once
+// Resources by path under the assets folder (BREVO_ASSETS_DIR, or the folder set with SetRoot).
+// Paths are written without extension, as the game names them ("Brevo/Config/LevelConfigs",
+// "Brevo/Prefabs/ResultView"); the loader tries the known extensions. Failures are logged with the
+// path and return nothing.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Resources {
+ public:
+  static void SetRoot(const std::string& dir);
+  static const std::string& root();
+  // The file a path resolves to ("" when none exists).
+  static std::string Resolve(const std::string& path, const char* const* extensions);
+
+  static std::optional<std::string> LoadText(const std::string& path);
+  // Parsed with member order kept; a parse error is logged with the path and the position.
+  static std::optional<nlohmann::ordered_json> LoadJson(const std::string& path);
+
+  // Creates the hierarchy an object template describes, under parent (or in the active scene).
+  static GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Term keys translated through JSON tables under assets/Brevo/Localization/<Language>.json.
+// A missing term logs a warning once and shows the key; Format fills "{0}"-style placeholders.
+#include "engine/core/Engine.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Localization : public EngineService {
+ public:
+  static Localization& Get() { return Engine::Get().Service<Localization>(); }
+
+  // "Chinese" or "English"; loads the table on first use.
+  void SetLanguage(const std::string& language);
+  const std::string& language() const;
+
+  std::string Translate(const std::string& term);
+  // Translate(term) with {0}, {1}, ... replaced by args; a malformed format string is logged
+  // and the text is returned with the placeholders it could not fill left as they are.
+  std::string Format(const std::string& term, const std::vector<std::string>& args);
+  static std::string FormatText(const std::string& text, const std::vector<std::string>& args);
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/data/ConfigMan.hpp"
+
+namespace brevo {
+
+bool ConfigMan::Reload() { return true; }
+
+}  // namespace brevo

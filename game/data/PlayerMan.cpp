@@ -1,0 +1,7 @@
+#include "game/data/PlayerMan.hpp"
+
+namespace brevo {
+
+void PlayerMan::InitData() {}
+
+}  // namespace brevo

@@ -1,0 +1,28 @@
+#include "game/frame/AppName.hpp"
+
+#include <array>
+
+namespace brevo {
+namespace {
+
+constexpr std::array<const char*, 21> kMembers = {
+    "Taverly", "Mesquin", "Olbrant", "Quenzel", "Wispor",  "Durmalo", "Ferrovin",
+    "Helvash", "Namplet", "Corvane", "Lusprin", "Gandret", "Ombrisk", "Vellast",
+    "Strevik", "Arnolt",  "Brevo",   "Kindral", "Yorvel",  "Malvict", "Zintar"};
+
+}  // namespace
+
+std::string AppPrefix(AppName app) {
+  const auto v = static_cast<std::uint32_t>(app);  // None (-1) wraps past 20
+  if (v > 20u) return "";
+  if (app == AppName::Kindral) return "Sorbenne";
+  return kMembers[v];
+}
+
+std::string AppMemberName(AppName app) {
+  if (app == AppName::None) return "None";
+  const auto v = static_cast<std::uint32_t>(app);
+  return v > 20u ? "" : kMembers[v];
+}
+
+}  // namespace brevo

@@ -1,0 +1,7 @@
+#include "game/rewards/StoreMan.hpp"
+
+namespace brevo {
+
+void StoreMan::Init() {}
+
+}  // namespace brevo

@@ -1,0 +1,7 @@
+#include "game/services/AppPlayerMan.hpp"
+
+namespace brevo {
+
+void AppPlayerMan::InitData() {}
+
+}  // namespace brevo

@@ -1,0 +1,7 @@
+#include "game/services/EffectMan.hpp"
+
+namespace brevo {
+
+
+
+}  // namespace brevo

@@ -1,0 +1,7 @@
+#include "game/ui/DialogManager.hpp"
+
+namespace brevo {
+
+void DialogManager::CloseAll() {}
+
+}  // namespace brevo
