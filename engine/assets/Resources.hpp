@@ -26,6 +26,8 @@ class Resources {
 
   // Creates the hierarchy an object template describes, under parent (or in the active scene).
   static GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+  // Drops cached resources that nothing uses any more (between scenes).
+  static void UnloadUnused();
 };
 
 }  // namespace engine
