@@ -9,6 +9,10 @@ namespace brevo {
 class AudioPlayer : public PersistentSingleton<AudioPlayer> {
  public:
   void PlayEffectByKey(const std::string& key);
+  void StopAllEffects();
+  void PauseMusics();
+  void ResumeMusics();
+  void Vibrate(const std::string& style);
   void ClearAll();
 };
 
