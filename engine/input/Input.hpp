@@ -1,0 +1,74 @@
+#pragma once
+// Touches of the current frame: from the mouse (touch 0 while a button is held), from SDL finger
+// events, or injected by tests and the bot. Each frame reports every touch that is down or ended in
+// it, with its index, pixel position (origin top-left, y down) and phase.
+#include "engine/core/Engine.hpp"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public EngineService, public FrameSystem {
+ public:
+  Input();
+  ~Input() override;
+
+  static Input& Get() { return Engine::Get().Service<Input>(); }
+
+  static int touchCount() { return static_cast<int>(Get().touches_.size()); }
+  static Touch GetTouch(int index) { return Get().touches_.at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // Feeds a platform event (mouse, finger, window size for finger coordinates).
+  void HandleEvent(const SDL_Event& e);
+  void SetScreenSize(int width, int height);
+
+  // Tests and the bot: a finger going down, moving and lifting, reported from the next frame on.
+  void InjectDown(int fingerId, glm::vec2 position);
+  void InjectMove(int fingerId, glm::vec2 position);
+  void InjectUp(int fingerId, glm::vec2 position);
+  void InjectCancel(int fingerId);
+
+  void Run(Stage stage, float dt) override;
+
+ private:
+  enum class Raw { Down, Move, Up, Cancel };
+  struct RawEvent {
+    Raw kind;
+    int fingerId;
+    glm::vec2 position;
+  };
+  struct Finger {
+    int fingerId;
+    glm::vec2 position;
+    glm::vec2 lastReported;
+    bool began;   // went down since the last frame
+    bool moved;   // moved since the last frame
+    bool ended;   // lifted since the last frame
+    bool canceled;
+  };
+  void Queue(Raw kind, int fingerId, glm::vec2 pos) { queue_.push_back({kind, fingerId, pos}); }
+  Finger* FindFinger(int fingerId);
+
+  std::vector<RawEvent> queue_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  bool mouseDown_ = false;
+  int screenW_ = 540;
+  int screenH_ = 960;
+};
+
+}  // namespace engine
