@@ -58,9 +58,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine only keeps calling per-frame hooks that a class overrides: the base versions mark
+  // themselves unused on their first call. Overrides must not call them.
+  virtual void FixedUpdate() { unusedHooks_ |= HOOK_FIXED; }
+  virtual void Update() { unusedHooks_ |= HOOK_UPDATE; }
+  virtual void LateUpdate() { unusedHooks_ |= HOOK_LATE; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -84,7 +86,12 @@ class Component : public Object {
   bool started_ = false;
   bool activeNotified_ = false;  // OnEnable raised and no OnDisable since
   bool destroying_ = false;
-  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's update list
+  bool objectActive_ = false;  // mirror of gameObject()->activeInHierarchy() for the frame loops
+  static constexpr unsigned HOOK_FIXED = 1, HOOK_UPDATE = 2, HOOK_LATE = 4;
+  unsigned unusedHooks_ = 0;
+  // Index in each of the engine's lists: all components, then the fixed, frame and late lists.
+  std::size_t slot_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                          static_cast<std::size_t>(-1)};
 };
 
 }  // namespace engine

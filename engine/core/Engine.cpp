@@ -79,29 +79,55 @@ void Engine::RunSystems(Stage stage, float dt) {
 }
 
 void Engine::Register(Component* c) {
-  c->slot_ = behaviours_.size();
-  behaviours_.push_back(c);
+  for (int l = 0; l < LIST_COUNT; ++l) {
+    c->slot_[l] = lists_[l].size();
+    lists_[l].push_back(c);
+  }
+}
+
+void Engine::DropFromList(ListIndex list, Component* c) {
+  const size_t slot = c->slot_[list];
+  if (slot < lists_[list].size() && lists_[list][slot] == c) {
+    lists_[list][slot] = nullptr;
+    ++holes_[list];
+  }
+  c->slot_[list] = static_cast<size_t>(-1);
 }
 
 void Engine::Unregister(Component* c) {
-  if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c) {
-    behaviours_[c->slot_] = nullptr;
-    ++holes_;
-  }
+  for (int l = 0; l < LIST_COUNT; ++l) DropFromList(static_cast<ListIndex>(l), c);
   std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-  c->slot_ = static_cast<size_t>(-1);
 }
 
 void Engine::Compact() {
-  if (holes_ == 0 || holes_ * 4 < behaviours_.size()) return;
-  size_t out = 0;
-  for (Component* c : behaviours_) {
-    if (!c) continue;
-    c->slot_ = out;
-    behaviours_[out++] = c;
+  for (int l = 0; l < LIST_COUNT; ++l) {
+    auto& list = lists_[l];
+    if (holes_[l] == 0 || holes_[l] * 4 < list.size()) continue;
+    size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->slot_[l] = out;
+      list[out++] = c;
+    }
+    list.resize(out);
+    holes_[l] = 0;
   }
-  behaviours_.resize(out);
-  holes_ = 0;
+}
+
+void Engine::RunHook(ListIndex list, unsigned hookBit) {
+  auto& items = lists_[list];
+  const size_t n = items.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    if (!c || !c->started_ || !c->enabled_ || !c->objectActive_) continue;
+    switch (list) {
+      case FIXED: c->FixedUpdate(); break;
+      case UPDATE: c->Update(); break;
+      default: c->LateUpdate(); break;
+    }
+    // The hook may have destroyed the component; its slot is then already empty.
+    if (items[i] == c && (c->unusedHooks_ & hookBit)) DropFromList(list, c);
+  }
 }
 
 void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
@@ -136,11 +162,7 @@ void Engine::Tick(float realDt) {
   int steps = 0;
   while (fixedAccumulator_ + 1e-6f >= t.fixedDeltaTime && steps < 5) {
     t.inFixedStep = true;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = behaviours_[i];
-      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->FixedUpdate();
-    }
+    RunHook(FIXED, Component::HOOK_FIXED);
     RunSystems(Stage::FixedStep, t.fixedDeltaTime);
     t.inFixedStep = false;
     fixedAccumulator_ -= t.fixedDeltaTime;
@@ -149,22 +171,10 @@ void Engine::Tick(float realDt) {
   if (steps == 5) fixedAccumulator_ = std::min(fixedAccumulator_, t.fixedDeltaTime);
 
   RunStarts();
-  {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = behaviours_[i];
-      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->Update();
-    }
-  }
+  RunHook(UPDATE, Component::HOOK_UPDATE);
   RunRoutines();
   RunSystems(Stage::Animate, t.deltaTime);
-  {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = behaviours_[i];
-      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
-    }
-  }
+  RunHook(LATE, Component::HOOK_LATE);
   FlushDestroyQueue();
   scenes_.ProcessPendingLoads();
   RunSystems(Stage::EndOfFrame, t.deltaTime);

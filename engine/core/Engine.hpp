@@ -132,8 +132,14 @@ class Engine {
   TimeState time_;
   SceneManager scenes_;
   std::mt19937 random_{5489u};
-  std::vector<Component*> behaviours_;
-  std::size_t holes_ = 0;
+  // 0: every live component (searches, platform notices); 1-3: components whose FixedUpdate,
+  // Update and LateUpdate are still called.
+  enum ListIndex { ALL = 0, FIXED = 1, UPDATE = 2, LATE = 3, LIST_COUNT = 4 };
+  void RunHook(ListIndex list, unsigned hookBit);
+  void DropFromList(ListIndex list, Component* c);
+  std::vector<Component*> lists_[LIST_COUNT];
+  std::size_t holes_[LIST_COUNT] = {0, 0, 0, 0};
+  std::vector<Component*>& behaviours_ = lists_[ALL];
   std::vector<Component*> startQueue_;
   std::vector<Object*> destroyQueue_;
   struct RoutineEntry;

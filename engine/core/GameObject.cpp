@@ -36,6 +36,7 @@ Scene* GameObject::scene() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(c));
   Engine::Get().Register(raw);
   if (activeInHierarchy_) {
@@ -67,6 +68,7 @@ void GameObject::NotifyComponents(bool nowActive) {
   Engine& engine = Engine::Get();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
+    c->objectActive_ = nowActive;
     if (c->destroying_) continue;
     if (nowActive) {
       if (!c->awoken_) {

@@ -1,0 +1,96 @@
+#include "engine/core/Transform.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using brevo::test::EngineTest;
+using namespace engine;
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
+                                                      << b.y << "," << b.z;
+}
+
+TEST_F(EngineTest, ChildFollowsParentPlacement) {
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child", parent->transform());
+  parent->transform()->SetLocalPosition({10, 0, 0});
+  parent->transform()->SetLocalEulerAngles({0, 90, 0});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  child->transform()->SetLocalPosition({0, 0, 1});
+  // Yaw 90 turns +Z (forward) onto +X.
+  ExpectNear(child->transform()->position(), {12, 0, 0});
+  ExpectNear(child->transform()->forward(), {1, 0, 0});
+  ExpectNear(child->transform()->lossyScale(), {2, 2, 2});
+
+  child->transform()->SetPosition({10, 0, 4});
+  ExpectNear(child->transform()->localPosition(), {-2, 0, 0});
+}
+
+TEST_F(EngineTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* item = GameObject::Create("Item", a->transform());
+  a->transform()->SetPosition({1, 2, 3});
+  b->transform()->SetPosition({-5, 0, 0});
+  b->transform()->SetEulerAngles({0, 0, 45});
+  b->transform()->SetLocalScale({2, 2, 2});
+  item->transform()->SetLocalPosition({1, 0, 0});
+  const glm::vec3 world = item->transform()->position();
+  const glm::quat rot = item->transform()->rotation();
+
+  item->transform()->SetParent(b->transform());
+  ExpectNear(item->transform()->position(), world);
+  EXPECT_NEAR(glm::abs(glm::dot(item->transform()->rotation(), rot)), 1.0f, 1e-5f);
+  ExpectNear(item->transform()->lossyScale(), {1, 1, 1});
+  EXPECT_EQ(item->transform()->parent(), b->transform());
+
+  item->transform()->SetParent(a->transform(), false);
+  ExpectNear(item->transform()->position(), a->transform()->TransformPoint(item->transform()->localPosition()));
+  EXPECT_EQ(a->transform()->childCount(), 1);
+  EXPECT_EQ(b->transform()->childCount(), 0);
+}
+
+TEST_F(EngineTest, ReparentingUnderADescendantIsRefused) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B", a->transform());
+  a->transform()->SetParent(b->transform());
+  EXPECT_EQ(a->transform()->parent(), nullptr);
+  EXPECT_EQ(b->transform()->parent(), a->transform());
+}
+
+TEST_F(EngineTest, SiblingOrderCanBeChanged) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* c0 = GameObject::Create("0", root->transform());
+  GameObject* c1 = GameObject::Create("1", root->transform());
+  GameObject* c2 = GameObject::Create("2", root->transform());
+  c2->transform()->SetAsFirstSibling();
+  c0->transform()->SetAsLastSibling();
+  EXPECT_EQ(root->transform()->GetChild(0)->gameObject(), c2);
+  EXPECT_EQ(root->transform()->GetChild(1)->gameObject(), c1);
+  EXPECT_EQ(root->transform()->GetChild(2)->gameObject(), c0);
+  EXPECT_EQ(c1->transform()->GetSiblingIndex(), 1);
+  EXPECT_EQ(root->transform()->Find("1"), c1->transform());
+}
+
+TEST_F(EngineTest, RotateAroundTurnsPositionAndHeading) {
+  GameObject* level = GameObject::Create("Level");
+  level->transform()->SetPosition({0, 0, 10});
+  level->transform()->RotateAround({0, 0, 0}, {0, 1, 0}, 90);
+  ExpectNear(level->transform()->position(), {10, 0, 0});
+  ExpectNear(level->transform()->eulerAngles(), {0, 90, 0}, 1e-3f);
+}
+
+TEST(TransformEuler, RoundTripsThroughQuaternions) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 270, 0}, {10, 20, 30}, {350, 45, 120}};
+  for (const auto& e : cases) {
+    ExpectNear(Transform::ToEuler(Transform::Euler(e)), e, 1e-2f);
+  }
+}
+
+}  // namespace
