@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.hpp"
 
+#include "engine/assets/TemplateBuilder.hpp"
+#include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Log.hpp"
 
 #include <filesystem>
@@ -18,7 +20,11 @@ const char* const kTextExtensions[] = {".json", ".txt", "", nullptr};
 
 }  // namespace
 
-void Resources::SetRoot(const std::string& dir) { Root() = dir; }
+// Cached templates belong to the old folder.
+void Resources::SetRoot(const std::string& dir) {
+  Root() = dir;
+  TemplateCache::Clear();
+}
 const std::string& Resources::root() { return Root(); }
 
 std::string Resources::Resolve(const std::string& path, const char* const* extensions) {
@@ -59,5 +65,17 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& pat
     return std::nullopt;
   }
 }
+
+GameObject* Resources::Instantiate(const std::string& templatePath, Transform* parent) {
+  auto doc = TemplateCache::Get(templatePath);
+  if (!doc) {
+    Log::Error("Instantiate failed, no usable template: {}", templatePath);
+    return nullptr;
+  }
+  TemplateBuilder builder(templatePath);
+  return builder.Instantiate(*doc, parent);
+}
+
+void Resources::UnloadUnused() { TemplateCache::Clear(); }
 
 }  // namespace engine

@@ -24,9 +24,12 @@ class Resources {
   // Parsed with member order kept; a parse error is logged with the path and the position.
   static std::optional<nlohmann::ordered_json> LoadJson(const std::string& path);
 
-  // Creates the hierarchy an object template describes, under parent (or in the active scene).
+  // Creates the hierarchy an object template describes (format in assets/README.md), under parent
+  // (or in the active scene). Components see their fields and references set in Awake. A missing or
+  // broken template, or any bad type, field or reference in it, is logged with the path and field
+  // and gives nullptr with nothing left behind. Parsed templates are cached by path.
   static GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
-  // Drops cached resources that nothing uses any more (between scenes).
+  // Drops cached resources that nothing uses any more (between scenes); changing the root does too.
   static void UnloadUnused();
 };
 
