@@ -3,7 +3,10 @@
 // A missing term logs a warning once and shows the key; Format fills "{0}"-style placeholders.
 #include "engine/core/Engine.hpp"
 
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,6 +24,17 @@ class Localization : public EngineService {
   // and the text is returned with the placeholders it could not fill left as they are.
   std::string Format(const std::string& term, const std::vector<std::string>& args);
   static std::string FormatText(const std::string& text, const std::vector<std::string>& args);
+
+ private:
+  struct Table {
+    std::unordered_map<std::string, std::string> terms;
+    std::set<std::string> warned;  // missing terms already reported
+  };
+  Table& Current();
+  static Table Load(const std::string& language);
+
+  std::string language_ = "Chinese";
+  std::map<std::string, Table> tables_;
 };
 
 }  // namespace engine

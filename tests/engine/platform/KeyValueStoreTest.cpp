@@ -1,0 +1,330 @@
+#include "engine/platform/KeyValueStore.hpp"
+
+#include "engine/core/Log.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brevo::test::EngineTest;
+using brevo::test::TempDir;
+using engine::KeyValueStore;
+
+std::string ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Each case runs against the in-memory store and against a store file.
+class KeyValueStoreModes : public EngineTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (GetParam()) {
+      ASSERT_TRUE(store().Open(dir.file("settings.db")));
+    }
+  }
+  KeyValueStore& store() { return KeyValueStore::Get(); }
+  TempDir dir;
+};
+
+INSTANTIATE_TEST_SUITE_P(Storage, KeyValueStoreModes, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+
+TEST_P(KeyValueStoreModes, StringsRoundTripByteForByte) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"empty", ""},
+      {"brevo_player_key", R"({"level":12,"diamonds":1500,"skins":[1,2,3]})"},
+      {"chinese", "果刃：重复监听！"},
+      {"embedded_nul", std::string("a\0b\0", 4)},
+      {"quote'; DROP TABLE kv; --", "value with 'quotes' and \"double\""},
+      {"large", std::string(1 << 20, 'x')},
+  };
+  for (const auto& [key, value] : cases) store().SetString(key, value);
+  for (const auto& [key, value] : cases) {
+    EXPECT_TRUE(store().HasKey(key)) << key;
+    EXPECT_EQ(store().GetString(key, "fallback"), value) << key;
+  }
+}
+
+TEST_P(KeyValueStoreModes, IntegersRoundTripAtTheLimits) {
+  for (int v : {0, 1, -1, INT_MAX, INT_MIN, 2048}) {
+    store().SetInt("n", v);
+    EXPECT_EQ(store().GetInt("n", 77), v);
+  }
+}
+
+TEST_P(KeyValueStoreModes, OverwriteKeepsOneValueAndTheLatestKind) {
+  store().SetString("music_on", "yes");
+  store().SetString("music_on", "no");
+  EXPECT_EQ(store().GetString("music_on"), "no");
+
+  store().SetInt("music_on", 1);
+  EXPECT_EQ(store().GetInt("music_on", 5), 1);
+  EXPECT_EQ(store().GetString("music_on", "none"), "none");
+
+  store().SetString("music_on", "1");
+  EXPECT_EQ(store().GetInt("music_on", 5), 5);
+  EXPECT_EQ(store().GetString("music_on"), "1");
+}
+
+TEST_P(KeyValueStoreModes, MissingKeysAndOtherKindsAnswerTheFallback) {
+  store().SetString("text", "12");
+  store().SetInt("number", 12);
+  EXPECT_EQ(store().GetInt("text", -3), -3);
+  EXPECT_EQ(store().GetString("number", "fb"), "fb");
+  EXPECT_EQ(store().GetInt("absent", 9), 9);
+  EXPECT_EQ(store().GetString("absent", "fb"), "fb");
+  EXPECT_EQ(store().GetString("absent"), "");
+  EXPECT_TRUE(store().HasKey("text"));
+  EXPECT_TRUE(store().HasKey("number"));
+  EXPECT_FALSE(store().HasKey("absent"));
+}
+
+TEST_P(KeyValueStoreModes, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEverything) {
+  store().SetString("a", "1");
+  store().SetInt("b", 2);
+  store().SetString("c", "3");
+  store().DeleteKey("a");
+  store().DeleteKey("never-there");
+  EXPECT_FALSE(store().HasKey("a"));
+  EXPECT_EQ(store().GetInt("b"), 2);
+
+  store().DeleteAll();
+  for (const char* key : {"a", "b", "c"}) EXPECT_FALSE(store().HasKey(key)) << key;
+  // The store goes on working after being emptied.
+  store().SetInt("b", 4);
+  EXPECT_EQ(store().GetInt("b"), 4);
+}
+
+class KeyValueStoreFileTest : public EngineTest {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(KeyValueStoreFileTest, ValuesSurviveClosingAndReopening) {
+  const std::string file = dir.file("nested/deeper/settings.db");
+  {
+    KeyValueStore first;
+    ASSERT_TRUE(first.Open(file));  // creates both folders
+    EXPECT_EQ(first.path(), file);
+    first.SetString("brevo_player_key", "{\"level\":3}");
+    first.SetInt("effect_on", 0);
+    first.SetString("gone", "x");
+    first.DeleteKey("gone");
+  }
+  KeyValueStore second;
+  ASSERT_TRUE(second.Open(file));
+  EXPECT_EQ(second.GetString("brevo_player_key"), "{\"level\":3}");
+  EXPECT_EQ(second.GetInt("effect_on", 1), 0);
+  EXPECT_FALSE(second.HasKey("gone"));
+
+  second.Close();
+  EXPECT_EQ(second.path(), "");
+  EXPECT_FALSE(second.HasKey("effect_on"));  // back in a fresh memory store
+
+  ASSERT_TRUE(second.Open(file));
+  second.DeleteAll();
+  second.Close();
+  ASSERT_TRUE(second.Open(file));
+  EXPECT_FALSE(second.HasKey("brevo_player_key"));
+  EXPECT_FALSE(second.HasKey("effect_on"));
+}
+
+TEST_F(KeyValueStoreFileTest, WritesStayInTheLogUntilCheckpoint) {
+  const std::string file = dir.file("settings.db");
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file));
+  // More commits than the default automatic-checkpoint threshold (1000 log frames).
+  for (int i = 0; i < 1500; ++i) store.SetInt("key_" + std::to_string(i), i);
+  ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+
+  // The database file on its own, without its log, must not have the writes yet.
+  const std::string before = dir.file("before/copy.db");
+  std::filesystem::create_directories(dir.path() / "before");
+  std::filesystem::copy_file(file, before);
+  {
+    KeyValueStore copy;
+    ASSERT_TRUE(copy.Open(before));
+    // An automatic checkpoint after about 1000 frames would have put the first keys there.
+    EXPECT_FALSE(copy.HasKey("key_0"));
+    EXPECT_FALSE(copy.HasKey("key_1499"));
+  }
+
+  store.Checkpoint();
+  const std::string after = dir.file("after/copy.db");
+  std::filesystem::create_directories(dir.path() / "after");
+  std::filesystem::copy_file(file, after);
+  KeyValueStore copy;
+  ASSERT_TRUE(copy.Open(after));
+  EXPECT_EQ(copy.GetInt("key_0", -1), 0);
+  EXPECT_EQ(copy.GetInt("key_1499", -1), 1499);
+}
+
+TEST_F(KeyValueStoreFileTest, CorruptFileIsKeptAsideAndANewStoreSavesAgain) {
+  const std::string file = dir.file("settings.db");
+  std::string garbage;
+  for (int i = 0; i < 8192; ++i) garbage += static_cast<char>((i * 37 + 11) & 0xff);
+  WriteBytes(file, garbage);
+
+  engine::Log::StartCapture();
+  {
+    KeyValueStore store;
+    EXPECT_TRUE(store.Open(file));
+    const std::string log = engine::Log::StopCapture();
+    EXPECT_NE(log.find(file), std::string::npos) << log;
+    EXPECT_NE(log.find("not a database"), std::string::npos) << log;
+    EXPECT_EQ(store.path(), file);
+    store.SetString("brevo_player_key", "{}");
+  }
+  EXPECT_EQ(ReadBytes(file + ".corrupt-1"), garbage) << "the unreadable file is kept for recovery";
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(file));
+  EXPECT_EQ(reopened.GetString("brevo_player_key"), "{}") << "progress after the damage is saved";
+}
+
+TEST_F(KeyValueStoreFileTest, UncreatableFileFallsBackToMemory) {
+  WriteBytes(dir.file("not_a_folder"), "x");
+  KeyValueStore store;
+  EXPECT_FALSE(store.Open(dir.file("not_a_folder") + "/settings.db"));
+  store.SetInt("still", 1);
+  EXPECT_EQ(store.GetInt("still"), 1);
+}
+
+TEST_F(KeyValueStoreFileTest, DamagedPagesInARealDatabaseAreDetected) {
+  const std::string file = dir.file("settings.db");
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (int i = 0; i < 200; ++i) store.SetString("key_" + std::to_string(i), std::string(300, 'v'));
+    store.Close();  // the last connection folds the log into the file
+  }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 3u * 4096);
+  // Keep the header page, scribble over the table's pages.
+  for (std::size_t i = 4096 + 8; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, bytes);
+
+  engine::Log::StartCapture();
+  KeyValueStore store;
+  EXPECT_TRUE(store.Open(file));
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_NE(log.find(file), std::string::npos) << log;
+  EXPECT_EQ(ReadBytes(file + ".corrupt-1"), bytes);
+  store.SetInt("still", 1);
+  EXPECT_EQ(store.GetInt("still"), 1);
+}
+
+TEST_F(KeyValueStoreFileTest, UnopenablePathIsLoggedAndTheStoreFallsBackToMemory) {
+  // A regular file where a folder is needed.
+  WriteBytes(dir.file("blocker"), "x");
+  const std::string file = dir.file("blocker/settings.db");
+  engine::Log::StartCapture();
+  KeyValueStore store;
+  EXPECT_FALSE(store.Open(file));
+  EXPECT_TRUE(engine::Log::Captured(file));
+  engine::Log::StopCapture();
+  store.SetInt("k", 3);
+  EXPECT_EQ(store.GetInt("k"), 3);
+}
+
+// A child process writes key_i = i and reports each completed write through a pipe; the parent kills
+// it with SIGKILL somewhere in the loop. Every reported write must read back afterwards.
+class KeyValueStoreKillTest : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(KillAfter, KeyValueStoreKillTest, ::testing::Values(1, 150, 2000));
+
+[[noreturn]] void WriteUntilKilled(const std::string& file, int reportFd) {
+  KeyValueStore store;
+  if (!store.Open(file)) _exit(2);
+  for (int i = 0; i < 10'000'000; ++i) {
+    store.SetInt("key_" + std::to_string(i), i);
+    if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+  }
+  _exit(0);
+}
+
+TEST_P(KeyValueStoreKillTest, EveryReportedWriteSurvivesSigkill) {
+  TempDir dir;
+  const std::string file = dir.file("settings.db");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    WriteUntilKilled(file, fds[1]);
+  }
+  close(fds[1]);
+  // Whatever fails below, the child does not outlive the test.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{child};
+
+  const int killAfter = GetParam();
+  int reported = 0;
+  int lastReported = -1;
+  bool killed = false;
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // end of the pipe: the child is gone
+    pending.append(buffer, static_cast<std::size_t>(n));
+    while (pending.size() >= sizeof(int)) {
+      int value;
+      std::memcpy(&value, pending.data(), sizeof value);
+      pending.erase(0, sizeof value);
+      ASSERT_EQ(value, lastReported + 1);
+      lastReported = value;
+      ++reported;
+    }
+    if (!killed && reported >= killAfter) {
+      ASSERT_EQ(kill(child, SIGKILL), 0);
+      killed = true;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  reaper.pid = 0;
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << status;
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  ASSERT_GE(lastReported, killAfter - 1);
+
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file));
+  int lost = 0;
+  for (int i = 0; i <= lastReported; ++i) {
+    if (store.GetInt("key_" + std::to_string(i), -1) != i) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of " << lastReported + 1 << " completed writes";
+}
+
+}  // namespace
