@@ -16,6 +16,7 @@ function(brevo_module name folder)
   target_include_directories(brevo_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(brevo_${name} PRIVATE ${BREVO_WARNINGS})
   target_compile_definitions(brevo_${name} PUBLIC BREVO_ASSETS_DIR="${BREVO_ASSETS_DIR}"
+                             BREVO_GENERATED_ASSETS_DIR="${BREVO_GENERATED_ASSETS_DIR}"
                              BREVO_VERSION="${PROJECT_VERSION}")
   target_link_libraries(brevo_${name} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -4,7 +4,9 @@
 #include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,16 @@ namespace {
 std::string& Root() {
   static std::string root = BREVO_ASSETS_DIR;
   return root;
+}
+
+// Folders searched after the root: assets made during the build (packed sprite atlases).
+std::vector<std::string>& ExtraRoots() {
+#ifdef BREVO_GENERATED_ASSETS_DIR
+  static std::vector<std::string> roots{BREVO_GENERATED_ASSETS_DIR};
+#else
+  static std::vector<std::string> roots;
+#endif
+  return roots;
 }
 
 const char* const kTextExtensions[] = {".json", ".txt", "", nullptr};
@@ -27,14 +39,26 @@ void Resources::SetRoot(const std::string& dir) {
 }
 const std::string& Resources::root() { return Root(); }
 
+void Resources::AddSearchRoot(const std::string& dir) {
+  auto& roots = ExtraRoots();
+  if (std::find(roots.begin(), roots.end(), dir) == roots.end()) roots.push_back(dir);
+}
+
 std::string Resources::Resolve(const std::string& path, const char* const* extensions) {
   if (path.empty() || path.find("..") != std::string::npos) return "";
-  const std::filesystem::path base = std::filesystem::path(Root()) / path;
-  for (const char* const* ext = extensions; *ext; ++ext) {
-    std::filesystem::path candidate = base;
-    candidate += *ext;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+  auto tryRoot = [&](const std::string& root) -> std::string {
+    const std::filesystem::path base = std::filesystem::path(root) / path;
+    for (const char* const* ext = extensions; *ext; ++ext) {
+      std::filesystem::path candidate = base;
+      candidate += *ext;
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return "";
+  };
+  if (std::string found = tryRoot(Root()); !found.empty()) return found;
+  for (const std::string& extra : ExtraRoots()) {
+    if (std::string found = tryRoot(extra); !found.empty()) return found;
   }
   return "";
 }

@@ -17,6 +17,8 @@ class Resources {
  public:
   static void SetRoot(const std::string& dir);
   static const std::string& root();
+  // Another folder searched after the root (the build's generated assets are one by default).
+  static void AddSearchRoot(const std::string& dir);
   // The file a path resolves to ("" when none exists).
   static std::string Resolve(const std::string& path, const char* const* extensions);
 
