@@ -1,5 +1,7 @@
 #include "tests/support/EngineFixture.hpp"
 
+#include "engine/platform/DataDir.hpp"
+
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +11,11 @@ TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-test-XXXXXX").string();
   char* made = mkdtemp(tmpl.data());
   path_ = made ? made : tmpl;
+}
+
+void EngineTest::SetUp() {
+  engine::DataDir::Set(dataDir_.path().string());
+  engine_ = std::make_unique<engine::Engine>();
 }
 
 TempDir::~TempDir() {

@@ -10,9 +10,22 @@
 
 namespace brevo::test {
 
+// A fresh temporary folder, removed when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine_ = std::make_unique<engine::Engine>(); }
+  // Whatever the game writes (analytics, notifications) goes to a folder of this test's own.
+  void SetUp() override;
   void TearDown() override { engine_.reset(); }
 
   engine::Engine& engine() { return *engine_; }
@@ -25,21 +38,11 @@ class EngineTest : public ::testing::Test {
     const int n = static_cast<int>(seconds / dt + 0.5f);
     Frames(n, dt);
   }
+  const TempDir& dataDir() const { return dataDir_; }
 
  private:
+  TempDir dataDir_;
   std::unique_ptr<engine::Engine> engine_;
-};
-
-// A fresh temporary folder, removed when the object dies.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace brevo::test
