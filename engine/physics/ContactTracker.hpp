@@ -1,0 +1,79 @@
+#pragma once
+// Which colliders touch, step by step, and the enter / stay / exit notices that follow from it.
+// Pairs are keyed by the colliders' instance ids (never reused), so a pair whose collider died is
+// recognised without touching it.
+#include "engine/core/Object.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+struct ContactPair {
+  Handle<Collider> a, b;
+  std::uint64_t idA = 0, idB = 0;  // idA < idB once recorded
+  bool trigger = false;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};     // points from b toward a
+  glm::vec3 velocityA{0.0f};  // of each side at the point
+  glm::vec3 velocityB{0.0f};
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactPhase phase = ContactPhase::Enter;
+  ContactPair pair;
+};
+
+class ContactTracker {
+ public:
+  // Steps a pair may go unseen and still be touching: a rolling or sliding contact sometimes loses
+  // its contact points for a step while Bullet replaces them.
+  static constexpr int GRACE_STEPS = 1;
+
+  // A touching pair of this step; the first record of a pair wins.
+  void Record(ContactPair pair);
+  // Ends the step: Enter and Stay for this step's pairs in the order recorded, then Exit for the
+  // pairs that have not been seen for more than GRACE_STEPS steps.
+  std::vector<ContactEvent> Finish();
+  // Forgets every pair of a collider leaving the world and returns them, so that the other side
+  // can hear that the contact ended.
+  std::vector<ContactPair> Forget(std::uint64_t colliderId);
+  std::size_t pairCount() const { return live_.size(); }
+
+  // Raises the notice of one event on both sides, on every active component of each side's object
+  // and of its attached body's object. Anything may be destroyed by a handler; each call checks
+  // that both colliders are still alive.
+  static void Deliver(const ContactEvent& event);
+  // The half of Deliver for one side: toA picks the side that hears it.
+  static void DeliverTo(ContactPhase phase, const ContactPair& pair, bool toA);
+
+ private:
+  struct Key {
+    std::uint64_t lo = 0, hi = 0;
+    bool trigger = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::uint64_t>()(k.lo * 1000003u ^ k.hi) ^ static_cast<std::size_t>(k.trigger);
+    }
+  };
+
+  struct Live {
+    ContactPair pair;
+    int missed = 0;  // steps in a row without a record
+  };
+  std::unordered_map<Key, Live, KeyHash> live_;  // pairs as of the last finished step
+  std::vector<Key> liveOrder_;
+  std::unordered_map<Key, ContactPair, KeyHash> step_;  // pairs of the step being gathered
+  std::vector<Key> stepOrder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PairFilter.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
+      filter_(std::make_unique<PairFilter>(layers_)) {
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Static objects never move without first becoming kinematic (and so active): only active
+  // objects need their bounds refreshed each step.
+  world_->setForceUpdateAllAabbs(false);
+  world_->setGravity(btVector3(0, 0, 0));  // each body gets its own gravity, see Rigidbody::PreStep
+  layersSeen_ = layers_.revision();
+  Engine::Get().AddSystem(Stage::FixedStep, this);
+  Engine::Get().AddSystem(Stage::EndOfFrame, this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
+  // Components are gone by now (services outlive every scene object); anything still in the world
+  // belongs to nobody.
+  for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+    world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+  }
+  graveyard_.clear();
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::Find() {
+  Engine* e = Engine::TryGet();
+  return e ? e->FindService<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::Run(Stage stage, float dt) {
+  if (stage == Stage::FixedStep) {
+    Step(dt);
+  } else if (stage == Stage::EndOfFrame) {
+    graveyard_.clear();  // what the end-of-frame destroy queue took out of the world
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (dt <= 0.0f) return;
+  ++stepCount_;
+  stepTime_ = dt;
+  Prepare();
+  world_->stepSimulation(dt, 0);  // 0 sub-steps: exactly one step of dt
+  WriteBack();
+  GatherContacts();
+  Dispatch(contacts_.Finish());
+  graveyard_.clear();
+}
+
+void PhysicsWorld::Prepare() {
+  if (layers_.revision() != layersSeen_) {
+    layersSeen_ = layers_.revision();
+    RefreshAllPairs();
+  }
+  // Colliders first, so that bodies rebuild their shape once with every child in place.
+  for (Collider* c : colliders_) c->Prepare(*this);
+  for (Rigidbody* rb : bodies_) rb->PreStep(*this);
+  for (Collider* c : colliders_) c->SyncPlacement(*this);
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody* rb : bodies_) rb->PostStep();
+}
+
+namespace {
+
+glm::vec3 PointVelocity(const btCollisionObject* object, const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  if (!body) return glm::vec3(0.0f);
+  return bullet::ToGlm(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+}
+
+bool IsDynamic(const Rigidbody* rb) { return rb && !rb->isKinematic(); }
+
+}  // namespace
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object || !object->getUserPointer()) return nullptr;
+  if (object->getUserIndex() == bullet::KIND_COLLIDER) {
+    return static_cast<Collider*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() == bullet::KIND_BODY) {
+    return static_cast<Rigidbody*>(object->getUserPointer())->ChildCollider(childIndex);
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::GatherContacts() {
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > CONTACT_DISTANCE) continue;
+      Collider* c0 = ColliderOf(o0, pt.m_index0);
+      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const Rigidbody* r0 = c0->attachedRigidbody();
+      const Rigidbody* r1 = c1->attachedRigidbody();
+      if (r0 && r0 == r1) continue;
+      ContactPair pair;
+      pair.trigger = c0->isTrigger() || c1->isTrigger();
+      // Only a body the simulation moves collides; kinematic and static parts merely overlap.
+      if (!pair.trigger && !IsDynamic(r0) && !IsDynamic(r1)) continue;
+      const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+      pair.a = c0;
+      pair.b = c1;
+      pair.idA = c0->GetInstanceID();
+      pair.idB = c1->GetInstanceID();
+      pair.point = bullet::ToGlm(point);
+      pair.normal = bullet::ToGlm(pt.m_normalWorldOnB);
+      pair.velocityA = r0 ? r0->VelocityAt(pair.point) : PointVelocity(o0, point);
+      pair.velocityB = r1 ? r1->VelocityAt(pair.point) : PointVelocity(o1, point);
+      contacts_.Record(std::move(pair));
+    }
+  }
+}
+
+void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
+  for (const ContactEvent& e : events) ContactTracker::Deliver(e);
+}
+
+void PhysicsWorld::RefreshAllPairs() {
+  // Re-adding drops every cached pair, so the broadphase asks the filter again.
+  std::vector<btRigidBody*> objects;
+  for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+    if (btRigidBody* b = btRigidBody::upcast(world_->getCollisionObjectArray()[i])) objects.push_back(b);
+  }
+  for (btRigidBody* b : objects) {
+    RemoveObject(b);
+    AddObject(b);
+  }
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->registered_) return;
+  c->registered_ = true;
+  c->dirty_ = true;
+  colliders_.push_back(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  if (!c->registered_) return;
+  c->registered_ = false;
+  std::erase(colliders_, c);
+  c->Unplace(*this);
+  const std::uint64_t id = c->GetInstanceID();
+  for (const ContactPair& pair : contacts_.Forget(id)) {
+    ContactTracker::DeliverTo(ContactPhase::Exit, pair, pair.idA != id);
+  }
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  if (rb->registered_) return;
+  rb->registered_ = true;
+  rb->rebuild_ = true;
+  bodies_.push_back(rb);
+  // Colliders below the body now belong to it.
+  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true)) {
+    if (c->registered_) c->dirty_ = true;
+  }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+  if (!rb->registered_) return;
+  rb->registered_ = false;
+  std::erase(bodies_, rb);
+  rb->Unplace(*this);
+  for (Collider* c : colliders_) {
+    if (c->attachedRigidbody() == rb) c->dirty_ = true;
+  }
+}
+
+void PhysicsWorld::AddObject(btRigidBody* object) {
+  if (!object->isInWorld()) world_->addRigidBody(object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::RemoveObject(btRigidBody* object) {
+  if (object->isInWorld()) world_->removeRigidBody(object);
+}
+
+void PhysicsWorld::Bury(std::shared_ptr<void> garbage) {
+  if (garbage) graveyard_.push_back(std::move(garbage));
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+// Contact notices as game components hear them, through whole engine frames.
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "tests/engine/physics/PhysicsFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brevo::test {
+namespace {
+
+using engine::Rigidbody;
+using Lines = std::vector<std::string>;
+
+class ContactsTest : public PhysicsTest {
+ protected:
+  // A blade gliding along z at 5 units per second, no gravity.
+  Rigidbody* Blade(const glm::vec3& at = {0, 0, 0}) {
+    Rigidbody* rb = Ball(at, 0.25f, "Player");
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 5});
+    return rb;
+  }
+  engine::GameObject* Fruit(const glm::vec3& at) {
+    engine::GameObject* go = Object("Apple", at, "Fruit");
+    auto* s = go->AddComponent<engine::SphereCollider>();
+    s->SetRadius(0.25f);
+    s->SetTrigger(true);
+    return go;
+  }
+};
+
+TEST_F(ContactsTest, TriggerEnterStayExitReachBothSidesWithTheOtherObject) {
+  Rigidbody* blade = Blade();
+  auto* bladeLog = blade->gameObject()->AddComponent<ContactLog>();
+  auto* fruitLog = Fruit({0, 0, 2})->AddComponent<ContactLog>();
+  Steps(50);  // 5 units: through the fruit and well past it
+  EXPECT_EQ(bladeLog->Phases(), (Lines{"TriggerEnter Fruit", "TriggerStay Fruit", "TriggerExit Fruit"}));
+  EXPECT_EQ(fruitLog->Phases(), (Lines{"TriggerEnter Player", "TriggerStay Player", "TriggerExit Player"}));
+  EXPECT_EQ(bladeLog->Count("TriggerEnter Fruit"), 1);
+  // Overlap lasts while centres are within 0.5 of each other: 1 unit at 0.1 a step.
+  EXPECT_NEAR(bladeLog->Count("TriggerStay Fruit"), 9, 2);
+  // A trigger pushes nothing.
+  EXPECT_NEAR(blade->velocity().z, 5.0f, 1e-4f);
+  EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
+TEST_F(ContactsTest, DisabledComponentsAndInactiveObjectsHearNothing) {
+  Rigidbody* blade = Blade();
+  auto* off = blade->gameObject()->AddComponent<ContactLog>();
+  auto* on = blade->gameObject()->AddComponent<ContactLog>();
+  off->SetEnabled(false);
+  engine::GameObject* hidden = Fruit({0, 0, 1});
+  hidden->SetActive(false);
+  Fruit({0, 0, 2});
+  Steps(50);
+  EXPECT_TRUE(off->lines.empty());
+  EXPECT_EQ(on->Count("TriggerEnter Fruit"), 1);  // the inactive fruit takes no part
+}
+
+TEST_F(ContactsTest, StaticTriggersDoNotTouchOtherStaticColliders) {
+  auto* log = Fruit({0, 0, 0})->AddComponent<ContactLog>();
+  StaticBox({0, 0, 0}, {2, 2, 2});
+  Steps(5);
+  EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(ContactsTest, CollisionEnterAndExitForADynamicBodyOnAStaticOne) {
+  Floor("Bg");
+  Rigidbody* ball = Ball({0, 1, 0});
+  auto* log = ball->gameObject()->AddComponent<ContactLog>();
+  Steps(60);
+  ASSERT_FALSE(log->collisions.empty());
+  EXPECT_EQ(log->lines.front(), "CollisionEnter Bg");
+  const engine::Collision& hit = log->collisions.front();
+  EXPECT_EQ(hit.gameObject->tag(), "Bg");
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);        // from the floor toward the ball
+  EXPECT_GT(hit.relativeVelocity.y, 3.0f);       // the floor comes up at the falling ball
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.05f);
+  EXPECT_EQ(log->Phases().back(), "CollisionStay Bg");
+  // Thrown up, it leaves the floor.
+  ball->SetVelocity({0, 8, 0});
+  Steps(10);
+  EXPECT_EQ(log->Phases().back(), "CollisionExit Bg");
+  EXPECT_EQ(log->Count("CollisionEnter Bg"), 1);
+}
+
+TEST_F(ContactsTest, KinematicAgainstStaticRaisesNoCollision) {
+  Floor("Bg");
+  engine::GameObject* go = Object("Mover", {0, 0.4f, 0});
+  go->AddComponent<engine::BoxCollider>();
+  go->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* log = go->AddComponent<ContactLog>();
+  Steps(10);
+  EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(ContactsTest, NoticesOfAChildColliderReachTheBodyObjectToo) {
+  Floor("Bg");
+  engine::GameObject* body = Object("Blade", {0, 1, 0}, "Wheel");
+  body->AddComponent<Rigidbody>();
+  auto* bodyLog = body->AddComponent<ContactLog>();
+  engine::GameObject* part = engine::GameObject::Create("Gear", body->transform());
+  part->SetTag("Wheel");
+  part->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+  auto* partLog = part->AddComponent<ContactLog>();
+  Steps(60);
+  EXPECT_EQ(bodyLog->Count("CollisionEnter Bg"), 1);
+  EXPECT_EQ(partLog->Count("CollisionEnter Bg"), 1);
+  EXPECT_NEAR(body->transform()->position().y, 0.3f, 0.03f);
+}
+
+TEST_F(ContactsTest, ATriggerRidingOnABodyMovesWithItAndReports) {
+  engine::GameObject* body = Object("Blade", {0, 0, 0}, "Player");
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0, 0, 5});
+  engine::GameObject* sensor = engine::GameObject::Create("Sensor", body->transform());
+  sensor->SetTag("Player");
+  auto* s = sensor->AddComponent<engine::SphereCollider>();
+  s->SetTrigger(true);
+  s->SetRadius(0.25f);
+  auto* log = body->AddComponent<ContactLog>();
+  engine::GameObject* gold = StaticBox({0, 0, 3}, {0.5f, 0.5f, 0.5f}, "Gold");
+  auto* goldLog = gold->AddComponent<ContactLog>();
+  Steps(60);
+  EXPECT_EQ(log->Phases(), (Lines{"TriggerEnter Gold", "TriggerStay Gold", "TriggerExit Gold"}));
+  EXPECT_EQ(goldLog->Count("TriggerEnter Player"), 1);
+}
+
+// The other object is destroyed by the handler of its own enter notice.
+enum class Kill { Destroy, DestroyImmediate, Deactivate };
+
+class DestroyInNotice : public ContactsTest, public ::testing::WithParamInterface<Kill> {};
+
+TEST_P(DestroyInNotice, IsSafeAndTheSurvivorHearsTheExit) {
+  Rigidbody* blade = Blade();
+  auto* bladeLog = blade->gameObject()->AddComponent<ContactLog>();
+  engine::GameObject* fruit = Fruit({0, 0, 1});
+  engine::Handle<engine::GameObject> fruitHandle(fruit);
+  auto* fruitLog = fruit->AddComponent<ContactLog>();
+  const Kill kill = GetParam();
+  bladeLog->onTriggerEnter = [kill](engine::Collider* other) {
+    switch (kill) {
+      case Kill::Destroy: engine::Destroy(other->gameObject()); break;
+      case Kill::DestroyImmediate: engine::DestroyImmediate(other->gameObject()); break;
+      case Kill::Deactivate: other->gameObject()->SetActive(false); break;
+    }
+  };
+  // A second fruit further on must still be reported normally.
+  Fruit({0, 0, 3});
+  Steps(60);
+  EXPECT_EQ(bladeLog->Count("TriggerEnter Fruit"), 2);
+  EXPECT_EQ(bladeLog->Count("TriggerExit Fruit"), 2);
+  EXPECT_EQ(bladeLog->Phases().front(), "TriggerEnter Fruit");
+  EXPECT_EQ(world().contactPairCount(), 0u);
+  if (kill == Kill::Deactivate) {
+    // The blade's handler ran first: the fruit's own notice for that step was skipped.
+    EXPECT_TRUE(fruitHandle.IsAlive());
+    EXPECT_TRUE(fruitLog->lines.empty());
+  } else {
+    EXPECT_FALSE(fruitHandle.IsAlive());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DestroyInNotice, ::testing::Values(Kill::Destroy, Kill::DestroyImmediate, Kill::Deactivate),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Kill::Destroy: return std::string("Destroy");
+                             case Kill::DestroyImmediate: return std::string("DestroyImmediate");
+                             default: return std::string("Deactivate");
+                           }
+                         });
+
+TEST_F(ContactsTest, DestroyingTheBodyItselfInsideItsNoticeIsSafe) {
+  auto* floorLog = Floor("Bg")->AddComponent<ContactLog>();
+  Rigidbody* ball = Ball({0, 1, 0});
+  auto* log = ball->gameObject()->AddComponent<ContactLog>();
+  engine::GameObject* self = ball->gameObject();
+  log->onCollisionEnter = [self](const engine::Collision&) { engine::DestroyImmediate(self); };
+  Steps(60);
+  EXPECT_EQ(floorLog->Phases(), (Lines{"CollisionEnter Player", "CollisionExit Player"}));
+  EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
+TEST_F(ContactsTest, DisablingAColliderEndsItsContacts) {
+  Rigidbody* blade = Blade();
+  blade->SetVelocity({0, 0, 0});
+  auto* log = blade->gameObject()->AddComponent<ContactLog>();
+  engine::GameObject* fruit = Fruit({0, 0, 0.2f});
+  Steps(3);
+  EXPECT_EQ(log->Phases(), (Lines{"TriggerEnter Fruit", "TriggerStay Fruit"}));
+  fruit->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+  EXPECT_EQ(log->lines.back(), "TriggerExit Fruit");
+  Steps(3);
+  EXPECT_EQ(log->lines.back(), "TriggerExit Fruit");
+  // Enabled again, it is a new contact.
+  fruit->GetComponent<engine::SphereCollider>()->SetEnabled(true);
+  Steps(2);
+  EXPECT_EQ(log->Count("TriggerEnter Fruit"), 2);
+}
+
+}  // namespace
+}  // namespace brevo::test
