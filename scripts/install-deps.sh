@@ -9,6 +9,7 @@ PACKAGES=(
   libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei xvfb xauth xdotool imagemagick
 )
 

@@ -1,0 +1,160 @@
+#include "engine/render/Mesh.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/BuiltinShaders.hpp"
+#include "engine/render/Window.hpp"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+struct PackedVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+}  // namespace
+
+Mesh::~Mesh() { ReleaseGpu(); }
+
+std::size_t Mesh::indexCount() const {
+  std::size_t n = 0;
+  for (const auto& s : subMeshes) n += s.size();
+  return n;
+}
+
+bool Mesh::Validate() const {
+  const std::size_t n = positions.size();
+  auto sized = [&](std::size_t count, const char* what) {
+    if (count != 0 && count != n) {
+      Log::Error("mesh {}: {} {} for {} positions", name, count, what, n);
+      return false;
+    }
+    return true;
+  };
+  bool ok = sized(normals.size(), "normals") && sized(uvs.size(), "uvs") && sized(colors.size(), "colors");
+  for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+    if (subMeshes[s].size() % 3 != 0) {
+      Log::Error("mesh {}: sub-mesh {} has {} indices, not a multiple of 3", name, s, subMeshes[s].size());
+      ok = false;
+    }
+    for (std::uint32_t i : subMeshes[s]) {
+      if (i >= n) {
+        Log::Error("mesh {}: sub-mesh {} index {} is out of range ({} vertices)", name, s, i, n);
+        ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(positions.size(), glm::vec3(0.0f));
+  for (const auto& sub : subMeshes) {
+    for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
+      const std::uint32_t a = sub[t], b = sub[t + 1], c = sub[t + 2];
+      if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+      const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+      normals[a] += n;
+      normals[b] += n;
+      normals[c] += n;
+    }
+  }
+  for (auto& n : normals) {
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+  }
+  ++version_;
+}
+
+void Mesh::RecalculateBounds() {
+  if (positions.empty()) {
+    bounds_ = {};
+    return;
+  }
+  glm::vec3 lo = positions[0], hi = positions[0];
+  for (const auto& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::MarkChanged() {
+  RecalculateBounds();
+  ++version_;
+}
+
+std::size_t Mesh::SubMeshOffset(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < subOffsets_.size() ? subOffsets_[static_cast<std::size_t>(index)] : 0;
+}
+
+std::size_t Mesh::SubMeshIndexCount(int index) const {
+  return index >= 0 && index < subMeshCount() ? subMeshes[static_cast<std::size_t>(index)].size() : 0;
+}
+
+void Mesh::ReleaseGpu() const {
+  if (vao_ && contextGeneration_ == Window::contextGeneration() && Window::IsOpen()) {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ebo_);
+  }
+  vao_ = vbo_ = ebo_ = 0;
+}
+
+void Mesh::Upload() const {
+  ReleaseGpu();
+  contextGeneration_ = Window::contextGeneration();
+  std::vector<PackedVertex> packed(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    packed[i].position = positions[i];
+    packed[i].normal = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+    packed[i].uv = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
+    packed[i].color = i < colors.size() ? colors[i] : glm::vec4(1.0f);
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(indexCount());
+  subOffsets_.clear();
+  for (const auto& s : subMeshes) {
+    subOffsets_.push_back(indices.size() * sizeof(std::uint32_t));
+    indices.insert(indices.end(), s.begin(), s.end());
+  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(PackedVertex);
+  auto attrib = [stride](unsigned loc, int size, std::size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attrib(BuiltinShaders::ATTR_POSITION, 3, offsetof(PackedVertex, position));
+  attrib(BuiltinShaders::ATTR_NORMAL, 3, offsetof(PackedVertex, normal));
+  attrib(BuiltinShaders::ATTR_UV, 2, offsetof(PackedVertex, uv));
+  attrib(BuiltinShaders::ATTR_COLOR, 4, offsetof(PackedVertex, color));
+  uploadedVersion_ = version_;
+}
+
+bool Mesh::Bind() const {
+  if (positions.empty() || subMeshes.empty()) return false;
+  if (uploadedVersion_ != version_ || contextGeneration_ != Window::contextGeneration() || !vao_) {
+    if (contextGeneration_ != Window::contextGeneration()) vao_ = vbo_ = ebo_ = 0;
+    Upload();
+  }
+  glBindVertexArray(vao_);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/Window.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+unsigned generation = 0;
+
+void SetContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The scene draws into its own framebuffer with depth; the window only receives the result.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+}  // namespace
+
+bool Window::Open(int width, int height, const std::string& title, bool visible) {
+  if (window) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("cannot start the video system: {}", SDL_GetError());
+    return false;
+  }
+  SetContextAttributes();
+  // No high-DPI drawable: touches arrive in window points, and the UI and the cameras work in
+  // drawable pixels, so the two must be the same size.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  if (!visible) flags |= SDL_WINDOW_HIDDEN;
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window) {
+    Log::Error("cannot open a window of {}x{}: {}", width, height, SDL_GetError());
+    return false;
+  }
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    Log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (epoxy_gl_version() < 33) {
+    Log::Error("OpenGL 3.3 is needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    Close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(1);
+  ++generation;
+  Log::Info("OpenGL {} on {} ({} video driver)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
+  return true;
+}
+
+void Window::Close() {
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  context = nullptr;
+  window = nullptr;
+}
+
+bool Window::IsOpen() { return window != nullptr && context != nullptr; }
+
+void Window::Swap() {
+  if (window) SDL_GL_SwapWindow(window);
+}
+
+int Window::DrawableWidth() {
+  int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
+  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  return w;
+}
+
+int Window::DrawableHeight() {
+  int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
+  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  return h;
+}
+
+SDL_Window* Window::handle() { return window; }
+unsigned Window::contextGeneration() { return generation; }
+bool Window::IsGles() { return window && !epoxy_is_desktop_gl(); }
+
+}  // namespace engine
