@@ -1,9 +1,11 @@
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
+// Brevo's entry point: options, then the main loop in a window or headless.
+#include "app/AppOptions.hpp"
+#include "app/GameHost.hpp"
 
-int main() {
-  engine::Engine engine;
-  engine::Log::Info("brevo starting");
-  for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60.0f);
-  return 0;
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  auto options = brevo::app::ParseOptions(argc, argv, exitCode);
+  if (!options) return exitCode;
+  brevo::app::GameHost host(*options);
+  return host.Run();
 }

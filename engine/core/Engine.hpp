@@ -75,6 +75,14 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // Asks the host to end the program after this frame with the given exit code.
+  void RequestQuit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+  }
+  bool quitRequested() const { return quitRequested_; }
+  int exitCode() const { return exitCode_; }
+
   // Platform notices, forwarded to every active component.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
@@ -151,6 +159,8 @@ class Engine {
   float fixedAccumulator_ = 0.0f;
   bool zeroNextDelta_ = false;
   bool shuttingDown_ = false;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
 };
 
 template <class T>

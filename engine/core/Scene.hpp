@@ -10,7 +10,7 @@ class GameObject;
 // A loaded scene: a name and the root objects it owns.
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name);
   ~Scene();
   const std::string& name() const { return name_; }
   std::vector<GameObject*> GetRootGameObjects() const;

@@ -1,7 +1,277 @@
 #include "game/data/PlayerMan.hpp"
 
-namespace brevo {
+#include "engine/core/Log.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "game/bridge/AnalyseManager.hpp"
+#include "game/data/Constant.hpp"
+#include "game/data/DiamondsUpdate.hpp"
+#include "game/data/PlayerInfoJson.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/frame/TTEventDispatcher.hpp"
+#include "game/services/AudioPlayer.hpp"
+#include "game/util/Utils.hpp"
 
-void PlayerMan::InitData() {}
+namespace brevo {
+namespace {
+
+constexpr std::int64_t TRIAL_MILLIS = 43'200'000;  // twelve hours
+constexpr std::int64_t DAY_MILLIS = 86'400'000;
+
+template <class Map, class K>
+auto ValueOr(const Map& map, const K& key, decltype(map->begin()->second) fallback) {
+  if (!map) return fallback;
+  auto it = map->find(key);
+  return it == map->end() ? fallback : it->second;
+}
+
+}  // namespace
+
+const std::string& PlayerMan::PLAYER_KEY() { return AppConstant::BrevoPlayerKey; }
+
+std::string PlayerMan::BackupKey() { return PLAYER_KEY() + "_unreadable"; }
+
+void PlayerMan::InitData() {
+  if (inited) return;
+  inited = true;
+  const std::string text = engine::KeyValueStore::Get().GetString(PLAYER_KEY(), "");
+  if (text.empty()) {
+    player = PlayerInfo::CreateDefault();
+    return;
+  }
+  std::string reason;
+  std::vector<std::string> dropped;
+  std::optional<PlayerInfo> loaded = PlayerInfoJson::Read(text, &reason, &dropped);
+  if (!loaded) {
+    engine::Log::Error("player profile unreadable, starting a new one; old text kept under {}: {}",
+                       KeepText(text), reason);
+    player = PlayerInfo::CreateDefault();
+    return;
+  }
+  for (const std::string& entry : dropped) {
+    engine::Log::Warn("player profile entry left out; old text kept under {}: {}", KeepText(text), entry);
+  }
+  player = std::move(*loaded);
+  PlayerInfo::FixPlayer(player);
+}
+
+// The text stays under the profile key too until the first change overwrites it; the backup keeps
+// it past that. A different, older backup is not overwritten.
+std::string PlayerMan::KeepText(const std::string& text) {
+  engine::KeyValueStore& store = engine::KeyValueStore::Get();
+  std::string key = BackupKey();
+  if (store.HasKey(key) && store.GetString(key) != text) {
+    key += "_" + std::to_string(Utils::GetCurrentTime());
+  }
+  store.SetString(key, text);
+  return key;
+}
+
+void PlayerMan::FlushToStorage() { engine::KeyValueStore::Get().SetString(PLAYER_KEY(), PlayerInfoJson::Write(player)); }
+
+void PlayerMan::Publish(const char* eventName) { TTEventDispatcher::Instance()->DispatchEvent(eventName); }
+
+void PlayerMan::SetRated() {
+  player.rated = true;
+  FlushToStorage();
+}
+
+std::int32_t PlayerMan::GetLevel() const { return player.level; }
+
+void PlayerMan::SetLevel(std::int32_t level) {
+  if (level <= player.level) return;
+  player.level = level;
+  FlushToStorage();
+}
+
+void PlayerMan::ForceSetLevel(std::int32_t level) {
+  player.level = level;
+  FlushToStorage();
+}
+
+void PlayerMan::AddInterstitialAdCount() {
+  ++player.interstitialAdCount;
+  FlushToStorage();
+}
+
+void PlayerMan::AddRewardedAdCount() {
+  ++player.rewardedAdCount;
+  FlushToStorage();
+}
+
+void PlayerMan::AddDiamonds(std::int32_t diamonds, const std::string& reason, const std::string& /*buyItemName*/,
+                            std::int32_t /*buyItemCount*/, bool hasAudio) {
+  if (diamonds > 0) {
+    if (reason.empty()) engine::Log::Error("error addDiamonds unknown reason:{}", reason);
+    if (hasAudio) {
+      AudioPlayer::Instance()->PlayEffectByKey("add_diamonds");
+      AudioPlayer::Instance()->VibrateShort();
+    }
+  }
+  player.diamonds += diamonds;
+  FlushToStorage();
+  TTEventDispatcher::Instance()->DispatchEvent(Constant::UpdateDiamonds,
+                                               std::make_shared<DiamondsUpdate>(player.diamonds, diamonds));
+}
+
+std::int32_t PlayerMan::GetDiamonds() const { return player.diamonds; }
+
+bool PlayerMan::HasSkin(std::int32_t id) const { return ValueOr(player.skinMap, id, false); }
+
+std::int32_t PlayerMan::GetCurrentSkinId() const { return player.currentSkinId; }
+
+void PlayerMan::SetCurrentSkinId(std::int32_t id) {
+  if (id == player.currentSkinId) return;
+  player.currentSkinId = id;
+  FlushToStorage();
+  Publish(Constant::UpdateSkin);
+}
+
+void PlayerMan::SetClaimedSkin(std::int32_t id) {
+  if (!player.skinMap) player.skinMap.emplace();
+  (*player.skinMap)[id] = true;
+  AnalyseManager::Instance()->TrackEvent("OwnedSkin", {{"count", std::to_string(player.skinMap->size())}}, false);
+  FlushToStorage();
+}
+
+void PlayerMan::RemoveClaimedSkin(std::int32_t id) {
+  if (!player.skinMap) player.skinMap.emplace();
+  (*player.skinMap)[id] = false;
+  FlushToStorage();
+}
+
+std::int32_t PlayerMan::GetItemCount(ItemType type) const { return ValueOr(player.itemMap, type, 0); }
+
+bool PlayerMan::UseItem(ItemType type) {
+  const std::int32_t stock = GetItemCount(type);
+  if (stock <= 0) return false;
+  SetItem(type, stock - 1);
+  return true;
+}
+
+void PlayerMan::AddItem(ItemType type, std::int32_t count) { SetItem(type, GetItemCount(type) + count); }
+
+void PlayerMan::SetItem(ItemType type, std::int32_t count) {
+  if (!player.itemMap) player.itemMap.emplace();
+  (*player.itemMap)[type] = count;
+  FlushToStorage();
+  Publish(Constant::UpdateItem);
+}
+
+void PlayerMan::SetSkinTime(std::int32_t skinId) {
+  if (!player.skinTimeMap) player.skinTimeMap.emplace();
+  (*player.skinTimeMap)[skinId] = Utils::GetCurrentTime() + TRIAL_MILLIS;
+  FlushToStorage();
+}
+
+std::int64_t PlayerMan::GetSkinTime(std::int32_t skinId) const {
+  return ValueOr(player.skinTimeMap, skinId, std::int64_t{0});
+}
+
+bool PlayerMan::IsExperienceSkin(std::int32_t skinId) const {
+  if (!player.skinTimeMap) return false;
+  auto it = player.skinTimeMap->find(skinId);
+  return it != player.skinTimeMap->end() && it->second - Utils::GetCurrentTime() > 0;
+}
+
+void PlayerMan::ClearExperienceSkin(std::int32_t skinId) {
+  if (player.skinTimeMap) player.skinTimeMap->erase(skinId);
+  RemoveClaimedSkin(skinId);
+}
+
+void PlayerMan::SetGuided(bool guided) {
+  player.guided = guided;
+  FlushToStorage();
+}
+
+void PlayerMan::AddKeyCollectedLevel(std::int32_t level) {
+  if (!player.keyCollectedMap) player.keyCollectedMap.emplace();
+  (*player.keyCollectedMap)[level] = true;
+  FlushToStorage();
+}
+
+bool PlayerMan::IsKeyColledted(std::int32_t level) const { return ValueOr(player.keyCollectedMap, level, false); }
+
+void PlayerMan::AddCurrentKeyCount() {
+  ++player.currentKeyCount;
+  FlushToStorage();
+}
+
+void PlayerMan::SetCurrentKeyCount(std::int32_t count) {
+  player.currentKeyCount = count;
+  FlushToStorage();
+}
+
+void PlayerMan::ReduceCurrentKeyCount() {
+  --player.currentKeyCount;
+  FlushToStorage();
+}
+
+void PlayerMan::AddRandomSkinCount() {
+  ++player.randomSkinCount;
+  FlushToStorage();
+}
+
+std::int64_t PlayerMan::GetRegisterDay() const { return (Utils::GetCurrentTime() - player.createDt) / DAY_MILLIS + 1; }
+
+std::int32_t PlayerMan::CurrentDay() const { return Utils::GetDayByTs(Utils::GetCurrentTime()); }
+
+std::int32_t PlayerMan::CheckConsecutiveLoginDay(bool claimed) {
+  const std::int32_t today = CurrentDay();
+  if (today < player.lastLoginDay) {
+    engine::Log::Error(
+        "consecutive login day error, today is smaller than lastLoginDay, maybe you have adjust the time.");
+  } else if (today != player.lastLoginDay && claimed) {
+    ++player.consecutiveLoginDays;
+  }
+  player.lastLoginDay = today;
+  if (player.consecutiveLoginDays <= 0) player.consecutiveLoginDays = 1;
+  engine::Log::Info("player.consecutiveLoginDays:{}", player.consecutiveLoginDays);
+  FlushToStorage();
+  return player.consecutiveLoginDays;
+}
+
+void PlayerMan::SetLastClaimDailyBonusDay(std::int32_t day) {
+  player.lastClaimDailyBonusDay = day;
+  ++player.consecutiveLoginDays;
+  FlushToStorage();
+}
+
+void PlayerMan::SetMysteryBoxProgress(std::int32_t progress) {
+  player.mysteryBoxProgress = progress;
+  FlushToStorage();
+}
+
+void PlayerMan::ResetMysteryBoxProgress() { SetMysteryBoxProgress(0); }
+
+void PlayerMan::AddUpgradeCount(UpgradeType type) {
+  if (!player.upgradeCountMap) player.upgradeCountMap.emplace();
+  const std::int32_t count = GetUpgradeCount(type) + 1;
+  (*player.upgradeCountMap)[type] = count;
+  FlushToStorage();
+}
+
+std::int32_t PlayerMan::GetUpgradeCount(UpgradeType type) const { return ValueOr(player.upgradeCountMap, type, 0); }
+
+void PlayerMan::SetGroup(const std::string& group) {
+  player.groupName = group;
+  FlushToStorage();
+}
+
+void PlayerMan::SetClickedSkin() {
+  player.clickedSkin = true;
+  FlushToStorage();
+}
+
+bool PlayerMan::IsClickedSkin() const { return player.clickedSkin; }
+
+void PlayerMan::SetSkinPercent(float percent) {
+  player.skinPercent = percent;
+  FlushToStorage();
+}
+
+void PlayerMan::SetWaitSkinId(std::int32_t skinId) {
+  player.waitSkinId = skinId;
+  FlushToStorage();
+}
 
 }  // namespace brevo

@@ -22,9 +22,10 @@ class PersistentSingleton : public engine::Component {
         return found;
       }
     }
-    engine::GameObject* holder = engine::GameObject::Create(HolderName());
+    engine::GameObject* holder = engine::GameObject::Create("[manager]");
     holder->SetHidden(true);
-    holder->AddComponent<T>();
+    T* made = holder->AddComponent<T>();
+    holder->SetName("[" + made->TypeName() + "]");
     return slot.Get();
   }
 
@@ -39,6 +40,9 @@ class PersistentSingleton : public engine::Component {
     engine::DontDestroyOnLoad(gameObject());
     engine::Handle<T>& slot = Slot();
     if (slot.IsAlive() && slot.Get() != this) {
+      // The copy goes with its whole object at the end of the frame; until then none of its own
+      // notices (Start, Update) may run next to the real manager.
+      SetEnabled(false);
       engine::Destroy(gameObject());
       return;
     }
@@ -50,10 +54,6 @@ class PersistentSingleton : public engine::Component {
   static engine::Handle<T>& Slot() {
     static engine::Handle<T> slot;
     return slot;
-  }
-  static std::string HolderName() {
-    std::string n = typeid(T).name();
-    return "[" + n + "]";
   }
 };
 

@@ -17,14 +17,16 @@ TTListenerSelector::TTListenerSelector(std::function<void(const TTEvent&)> fn)
 bool TTEventDispatcher::AddEventListener(const std::string& eventType, const TTListenerSelector& sel) {
   if (eventType.empty()) return false;
   if (HasEventListener(eventType, sel)) engine::Log::Warn("重复监听！type={}", eventType);
-  m_dictListeners[eventType].push_back(TTPairOfListenerAndSelector{sel.target(), sel});
+  std::shared_ptr<ListenerList>& list = m_dictListeners[eventType];
+  if (!list) list = std::make_shared<ListenerList>();
+  list->push_back(TTPairOfListenerAndSelector{sel.target(), sel});
   return true;
 }
 
 bool TTEventDispatcher::HasEventListener(const std::string& eventType, const TTListenerSelector& sel) const {
   auto it = m_dictListeners.find(eventType);
   if (it == m_dictListeners.end()) return false;
-  for (const auto& p : it->second) {
+  for (const auto& p : *it->second) {
     if (p.selector == sel) return true;
   }
   return false;
@@ -32,7 +34,7 @@ bool TTEventDispatcher::HasEventListener(const std::string& eventType, const TTL
 
 bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const TTListenerSelector& sel) {
   if (!HasEventListener(eventType, sel)) return false;
-  auto& list = m_dictListeners[eventType];
+  ListenerList& list = *m_dictListeners[eventType];
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->selector == sel) {
       list.erase(it);
@@ -44,8 +46,8 @@ bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const 
 
 void TTEventDispatcher::RemoveAllWithTarget(const void* target, const std::string& text) {
   for (auto& [name, list] : m_dictListeners) {
-    for (size_t i = list.size(); i-- > 0;) {
-      if (list[i].listener == target) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = list->size(); i-- > 0;) {
+      if ((*list)[i].listener == target) list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   engine::Log::Info("removeAllEventListenersWithTarget by {}", text);
@@ -57,7 +59,7 @@ bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
     return true;
   }
   auto it = m_dictListeners.find(eventType);
-  if (it != m_dictListeners.end()) it->second.clear();
+  if (it != m_dictListeners.end()) it->second->clear();
   return false;
 }
 
@@ -68,11 +70,12 @@ int TTEventDispatcher::DispatchEvent(const std::string& eventType, std::shared_p
 int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
   auto it = m_dictListeners.find(e.eventType);
   if (it == m_dictListeners.end()) return 0;
-  auto& list = it->second;  // map nodes are stable while listeners add names
-  const int n = static_cast<int>(list.size());
+  // Our own reference: listeners may add names, remove entries or clear the map while we walk.
+  const std::shared_ptr<ListenerList> list = it->second;
+  const int n = static_cast<int>(list->size());
   for (int i = n - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(list.size())) break;
-    const TTListenerSelector sel = list[static_cast<size_t>(i)].selector;  // the call may change the list
+    if (i >= static_cast<int>(list->size())) break;
+    const TTListenerSelector sel = (*list)[static_cast<size_t>(i)].selector;  // the call may change the list
     sel(e);
   }
   return n;
@@ -80,7 +83,7 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
 
 int TTEventDispatcher::ListenerCount(const std::string& eventType) const {
   auto it = m_dictListeners.find(eventType);
-  return it == m_dictListeners.end() ? 0 : static_cast<int>(it->second.size());
+  return it == m_dictListeners.end() ? 0 : static_cast<int>(it->second->size());
 }
 
 }  // namespace brevo

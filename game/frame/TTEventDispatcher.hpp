@@ -4,6 +4,7 @@
 #include "game/frame/PersistentSingleton.hpp"
 #include "game/frame/TTEvent.hpp"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +34,10 @@ class TTEventDispatcher : public PersistentSingleton<TTEventDispatcher> {
   int ListenerCount(const std::string& eventType) const;
 
  private:
+  using ListenerList = std::vector<TTPairOfListenerAndSelector>;
   void RemoveAllWithTarget(const void* target, const std::string& text);
-  std::unordered_map<std::string, std::vector<TTPairOfListenerAndSelector>> m_dictListeners;
+  // Shared so that a dispatch keeps walking its list even when a listener clears the whole map.
+  std::unordered_map<std::string, std::shared_ptr<ListenerList>> m_dictListeners;
 };
 
 }  // namespace brevo

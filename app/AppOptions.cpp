@@ -1,0 +1,80 @@
+#include "app/AppOptions.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace brevo::app {
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
+  AppOptions o;
+  CLI::App cli{"Brevo: slice fruit with a spinning blade"};
+  cli.add_flag("--headless", o.headless, "Run without a window: null renderer, fixed frame time, no sleeping");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", o.dataDir, "Folder for the profile store and every file the game writes "
+                                          "(default $XDG_DATA_HOME/brevo)");
+  cli.add_option("--seed", o.seed, "Fix the engine's random source");
+  cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+  cli.add_option("--assets-dir", o.assetsDir, "Read the game's assets from this folder");
+  auto* ads = cli.add_option("--ads", o.ads, "Desktop adverts: always ready, never ready, or random")
+                  ->check(CLI::IsMember({"always", "never", "random"}));
+  auto* adSeconds = cli.add_option("--ad-seconds", o.adSeconds, "Length of a desktop advert in seconds")
+                        ->check(CLI::PositiveNumber);
+  auto* url = cli.add_option("--server-config-url", o.serverConfigUrl, "Where the server configuration is fetched");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (with --frames N: frame N) and exit");
+  cli.add_option("--width", o.width, "Window width")->check(CLI::Range(200, 4000));
+  cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  o.adsGiven = ads->count() > 0;
+  o.adSecondsGiven = adSeconds->count() > 0;
+  o.urlGiven = url->count() > 0;
+  return o;
+}
+
+void ApplySettingsFile(AppOptions& o, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return;  // no settings file: defaults
+  nlohmann::json j;
+  try {
+    in >> j;
+  } catch (const nlohmann::json::exception& e) {
+    engine::Log::Error("settings file {} is not valid JSON, ignored: {}", path, e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    engine::Log::Error("settings file {} is not a JSON object, ignored", path);
+    return;
+  }
+  auto readString = [&](const char* key, std::string& into, bool locked) {
+    if (locked || !j.contains(key)) return;
+    if (j[key].is_string()) {
+      into = j[key].get<std::string>();
+    } else {
+      engine::Log::Error("settings file {}: \"{}\" must be a string, ignored", path, key);
+    }
+  };
+  readString("serverConfigUrl", o.serverConfigUrl, o.urlGiven);
+  readString("feedbackEmail", o.feedbackEmail, false);
+  readString("ads", o.ads, o.adsGiven);
+  if (o.ads != "always" && o.ads != "never" && o.ads != "random") {
+    engine::Log::Error("settings file {}: \"ads\" must be always, never or random; using always", path);
+    o.ads = "always";
+  }
+  if (!o.adSecondsGiven && j.contains("adSeconds")) {
+    if (j["adSeconds"].is_number() && j["adSeconds"].get<double>() > 0) {
+      o.adSeconds = j["adSeconds"].get<float>();
+    } else {
+      engine::Log::Error("settings file {}: \"adSeconds\" must be a positive number, ignored", path);
+    }
+  }
+}
+
+}  // namespace brevo::app

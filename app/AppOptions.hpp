@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options and the settings file (settings.json in the data folder). The command line
+// wins over the file; the file wins over the built-in defaults.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace brevo::app {
+
+struct AppOptions {
+  bool headless = false;
+  std::int64_t frames = -1;  // stop after this many frames; -1 runs until the window closes
+  std::string dataDir;
+  std::optional<std::uint32_t> seed;
+  std::string logFile;
+  std::string assetsDir;
+  std::string ads = "always";  // always | never | random
+  float adSeconds = 3.0f;
+  std::string serverConfigUrl;
+  std::string feedbackEmail;
+  std::string screenshot;  // write a PNG of the last frame here
+  int width = 540;
+  int height = 960;
+  // Which settings the command line gave (the settings file does not override those).
+  bool adsGiven = false;
+  bool adSecondsGiven = false;
+  bool urlGiven = false;
+};
+
+// Parses argv; returns nullopt with exitCode set when the program should stop (--help, errors).
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+// Reads settings.json from the data folder into options the command line left unset. A broken
+// file is logged and ignored.
+void ApplySettingsFile(AppOptions& options, const std::string& path);
+
+}  // namespace brevo::app

@@ -1,0 +1,169 @@
+#include "app/GameHost.hpp"
+
+#include "engine/assets/Resources.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/assets/SceneFiles.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/DataDir.hpp"
+#include "engine/platform/Device.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Window.hpp"
+#include "game/bridge/AndroidUtils.hpp"
+#include "game/bridge/DesktopSdk.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/frame/GameScenes.hpp"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <random>
+
+namespace brevo::app {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+constexpr float HEADLESS_DT = 1.0f / 60.0f;
+// Without --frames a headless run has no end of its own; it stops after ten simulated seconds.
+constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 600;
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+GameHost::GameHost(AppOptions options) : options_(std::move(options)) {}
+
+int GameHost::Run() {
+  if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
+  engine::DataDir::Set(options_.dataDir.empty() ? engine::DataDir::DefaultDir() : options_.dataDir);
+  ApplySettingsFile(options_, engine::DataDir::File("settings.json"));
+  if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
+  if (!options_.serverConfigUrl.empty()) AppConstant::UnionAdsUrl = options_.serverConfigUrl;
+  if (!options_.feedbackEmail.empty()) AppConstant::FeedBackEmail = options_.feedbackEmail;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (!options_.headless && !DisplayAvailable()) {
+    if (options_.screenshot.empty()) {
+      engine::Log::Warn("no display found, running headless");
+      options_.headless = true;
+    } else {
+      // A picture is wanted: draw into an invisible offscreen window instead.
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+  }
+  if (options_.headless && !options_.screenshot.empty()) {
+    engine::Log::Error("--screenshot needs rendering; it cannot be combined with --headless");
+    return 2;
+  }
+
+  engine::Engine engine;
+  engine.Seed(options_.seed ? *options_.seed : std::random_device{}());
+  engine::Renderer::Get();
+  engine::Log::Info("brevo {} starting, data folder {}", BREVO_VERSION, engine::DataDir::Get());
+
+  engine::KeyValueStore& store = engine::KeyValueStore::Get();
+  store.Open(engine::DataDir::File("store.db"));
+  // A scene load is the safe point to fold the store's log into the database.
+  engine.scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+
+  engine::RegisterSceneFiles();
+  engine::RegisterRenderComponents();
+  DesktopSdkSettings sdk;
+  sdk.ads = DesktopSdkSettings::ParseAdReadiness(options_.ads).value_or(AdReadiness::Always);
+  sdk.adSeconds = options_.adSeconds;
+  sdk.adSeed = options_.seed.value_or(1);
+  sdk.launchExternal = true;
+  AndroidUtils::SetSdk(std::make_unique<DesktopSdk>(sdk));
+
+  RegisterGameScenes();
+  engine.scenes().LoadScene(FIRST_SCENE);
+
+  int code = 0;
+  if (!options_.headless && OpenWindow()) {
+    // Open the sound device now rather than on the first button press.
+    engine::AudioSystem::Get().Open(engine::AudioOutput::Device);
+    code = RunWindowed();
+    CloseWindow();
+  } else {
+    // Simulated time runs far ahead of the wall clock: sounds follow game frames, unheard.
+    engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
+    code = RunHeadless();
+  }
+  engine.SendApplicationQuit();
+  store.Close();
+  return code;
+}
+
+int GameHost::RunHeadless() {
+  const std::int64_t frames = options_.frames >= 0 ? options_.frames : HEADLESS_DEFAULT_FRAMES;
+  engine::Engine& engine = engine::Engine::Get();
+  for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) engine.Tick(HEADLESS_DT);
+  engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
+                    engine.scenes().GetActiveScene().name());
+  return engine.exitCode();
+}
+
+bool GameHost::OpenWindow() {
+  if (!engine::Window::Open(options_.width, options_.height, "Brevo")) return false;
+  engine::Input::Get().SetScreenSize(engine::Window::DrawableWidth(), engine::Window::DrawableHeight());
+  return true;
+}
+
+void GameHost::CloseWindow() {
+  engine::Window::Close();
+  SDL_Quit();
+}
+
+bool GameHost::PumpEvents() {
+  engine::Engine& engine = engine::Engine::Get();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          engine::Input::Get().SetScreenSize(e.window.data1, e.window.data2);
+          break;
+        default: break;
+      }
+    }
+    engine::Input::Get().HandleEvent(e);
+  }
+  return true;
+}
+
+int GameHost::RunWindowed() {
+  engine::Engine& engine = engine::Engine::Get();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  // A screenshot run steps a fixed frame time so the picture is the same every time.
+  const bool fixedStep = !options_.screenshot.empty();
+  for (std::int64_t f = 0; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested();
+       ++f) {
+    if (!PumpEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    engine.Tick(fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq));
+    last = now;
+  }
+  if (!options_.screenshot.empty() && !engine::Renderer::Get().SaveScreenshot(options_.screenshot)) return 1;
+  return engine.exitCode();
+}
+
+}  // namespace brevo::app

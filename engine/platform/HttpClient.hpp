@@ -1,0 +1,91 @@
+#pragma once
+// Small HTTP requests (GET, and POST of a URL-encoded form) for the game's server configuration.
+//
+// Transfers run on one worker thread so that a slow or dead network never stalls a frame. Their
+// completions are queued and run on the main thread at the input stage of a later frame, never
+// inside SendGet/SendPost. Destroying the engine cancels whatever is still running and drops
+// completions not yet delivered: nothing runs after teardown.
+//
+// Every request is checked the same way: only http and https (redirects included), certificates
+// and host names verified, a bounded number of redirects, connect and total time-outs, and answers
+// larger than MAX_BODY_BYTES refused.
+#include "engine/core/Engine.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpResult {
+  bool ok = false;    // an answer arrived with a status below 400
+  long status = 0;    // HTTP status of the last answer; 0 when none arrived
+  std::string body;   // the answer's body when ok
+  std::string error;  // what went wrong when not ok
+};
+
+// Form fields in the order they are sent.
+using HttpForm = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClient : public EngineService, private FrameSystem {
+ public:
+  using Completion = std::function<void(const HttpResult&)>;
+  using RequestId = std::uint64_t;
+
+  static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+  static constexpr long DEFAULT_CONNECT_TIMEOUT_MS = 10000;
+  static constexpr long DEFAULT_TOTAL_TIMEOUT_MS = 30000;
+  static constexpr long MAX_REDIRECTS = 3;
+  // Requests beyond this many undelivered ones fail at once instead of piling up.
+  static constexpr std::size_t MAX_IN_FLIGHT = 16;
+
+  // The client of the current engine.
+  static HttpClient& Get() { return Engine::Get().Service<HttpClient>(); }
+
+  HttpClient();
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  RequestId SendGet(const std::string& url, Completion done);
+  // The body is the URL-encoded form, sent as "application/x-www-form-urlencoded".
+  RequestId SendPost(const std::string& url, const HttpForm& form, Completion done);
+
+  // Applies to requests sent afterwards; values below 1 ms are raised to 1 ms.
+  void SetTimeouts(long connectMs, long totalMs);
+  long connectTimeoutMs() const { return connectTimeoutMs_; }
+  long totalTimeoutMs() const { return totalTimeoutMs_; }
+
+  // Requests whose completion has not run yet.
+  std::size_t InFlight() const;
+
+  // "k=v&k2=v2" with every byte outside [A-Za-z0-9-._~] percent-encoded.
+  static std::string EncodeForm(const HttpForm& form);
+
+ private:
+  struct Worker;
+  struct Waiting {
+    Completion done;
+    std::uint64_t sentInFrame = 0;
+    std::string url;
+  };
+
+  RequestId Send(const std::string& url, bool post, std::string body, Completion done);
+  void FailSoon(RequestId id, std::string error);
+  void Run(Stage stage, float dt) override;
+
+  std::unique_ptr<Worker> worker_;
+  std::vector<std::pair<RequestId, Waiting>> waiting_;
+  // Results due at the next delivery (early failures, and answers that came in the frame they were sent).
+  std::vector<std::pair<RequestId, HttpResult>> ready_;
+  RequestId nextId_ = 1;
+  std::uint64_t frame_ = 0;
+  long connectTimeoutMs_ = DEFAULT_CONNECT_TIMEOUT_MS;
+  long totalTimeoutMs_ = DEFAULT_TOTAL_TIMEOUT_MS;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/ui/Selectable.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
+
+namespace engine {
+
+void Selectable::Awake() { ApplyLook(); }
+
+Graphic* Selectable::Target() {
+  // Code may add the button before its image; look again until one is there.
+  if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+  return targetGraphic.Get();
+}
+
+bool Selectable::IsInteractable() const {
+  if (!interactable) return false;
+  for (const GameObject* g = gameObject(); g; g = g->parentObject()) {
+    const auto* group = g->GetComponent<CanvasGroup>();
+    if (group && group->isActiveAndEnabled() && !group->interactable) return false;
+  }
+  return true;
+}
+
+void Selectable::SetPressed(bool on) {
+  on = on && IsInteractable();
+  if (on == pressed_) return;
+  if (pressedScale != 1.0f) {
+    if (on) {
+      releasedScale_ = transform()->localScale();
+      transform()->SetLocalScale(releasedScale_ * glm::vec3(pressedScale, pressedScale, 1.0f));
+    } else {
+      transform()->SetLocalScale(releasedScale_);
+    }
+  }
+  pressed_ = on;
+  ApplyLook();
+}
+
+void Selectable::Click() {
+  if (!IsInteractable() || !isActiveAndEnabled()) return;
+  OnClick();
+}
+
+void Selectable::RunHandlers(bool value) {
+  // The handler may destroy this control (closing its dialog): keep what is needed first.
+  const std::vector<HandlerBinding> bindings = handlers;
+  Handle<GameObject> self(gameObject());
+  for (const HandlerBinding& b : bindings) {
+    GameObject* from = b.target ? b.target.Get() : self.Get();
+    if (!from) continue;
+    ButtonHandlers::Invoke(b.handler, from, value);
+  }
+}
+
+void Selectable::LateUpdate() {
+  // The pressable flag is a plain field the game sets; follow it once a frame.
+  ApplyLook();
+}
+
+void Selectable::OnDisable() { SetPressed(false); }
+
+void Selectable::ApplyLook() {
+  Graphic* g = Target();
+  if (!g) return;
+  g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+}
+
+}  // namespace engine

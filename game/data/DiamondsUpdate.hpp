@@ -1,0 +1,17 @@
+#pragma once
+// Payload of "UpdateDiamonds": the balance after the change and the change itself (negative when
+// diamonds were spent), so that a counter can count from diamonds - delta up to diamonds.
+#include "game/frame/TTEvent.hpp"
+
+#include <cstdint>
+
+namespace brevo {
+
+class DiamondsUpdate : public ITTEventData {
+ public:
+  DiamondsUpdate(std::int32_t diamondsNow, std::int32_t change) : diamonds(diamondsNow), delta(change) {}
+  std::int32_t diamonds = 0;
+  std::int32_t delta = 0;
+};
+
+}  // namespace brevo

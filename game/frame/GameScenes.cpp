@@ -1,0 +1,35 @@
+#include "game/frame/GameScenes.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/frame/GamePrepare.hpp"
+#include "game/frame/LoadingResourcesScene.hpp"
+#include "game/frame/LoadingScene.hpp"
+
+namespace brevo {
+namespace {
+
+void BuildStartScene(engine::Scene&) {
+  // GamePrepare first: the process set-up must be done before LoadingScene's first frame.
+  engine::GameObject::Create("GamePrepare")->AddComponent<GamePrepare>();
+  engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>();
+}
+
+void BuildLoadingResourcesScene(engine::Scene&) {
+  engine::GameObject::Create("LoadingResourcesScene")->AddComponent<LoadingResourcesScene>();
+}
+
+// The run's content is added to this root by the level code.
+void BuildGameScene(engine::Scene&) { engine::GameObject::Create("GameRoot"); }
+
+}  // namespace
+
+void RegisterGameScenes() {
+  engine::SceneManager& scenes = engine::Engine::Get().scenes();
+  scenes.RegisterScene(FIRST_SCENE, BuildStartScene);
+  scenes.RegisterScene(LOADING_RESOURCES_SCENE, BuildLoadingResourcesScene);
+  scenes.RegisterScene(GAME_SCENE, BuildGameScene);
+}
+
+}  // namespace brevo

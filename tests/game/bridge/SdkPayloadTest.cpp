@@ -1,0 +1,52 @@
+#include "game/bridge/SdkPayload.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brevo::test {
+namespace {
+
+struct PayloadCase {
+  const char* text;
+  bool valid;
+  std::string channelName;
+  bool isSkipped;
+  const char* logged;  // a part of the warning, or nullptr for none
+};
+
+TEST(SdkPayload, ReadsMembersAndTurnsAnythingElseIntoEmpty) {
+  const std::vector<PayloadCase> cases = {
+      {R"({"channelName":"net","isSkipped":true})", true, "net", true, nullptr},
+      {R"({"isSkipped":false})", true, "", false, nullptr},
+      {"{}", true, "", false, nullptr},
+      {R"({"channelName":"\u94bb"})", true, "钻", false, nullptr},
+      {"", false, "", false, "is not JSON"},
+      {"{broken", false, "", false, "is not JSON"},
+      {"[1,2]", false, "", false, "is not a JSON object"},
+      {"\"text\"", false, "", false, "is not a JSON object"},
+      {"null", false, "", false, "is not a JSON object"},
+      {R"({"channelName":5,"isSkipped":"true"})", true, "", false, "is not a"},
+  };
+  for (const PayloadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::Log::StartCapture();
+    const SdkPayload payload = SdkPayload::Parse(c.text, "onTest");
+    EXPECT_EQ(payload.valid(), c.valid);
+    EXPECT_EQ(payload.GetString("channelName"), c.channelName);
+    EXPECT_EQ(payload.GetBool("isSkipped"), c.isSkipped);
+    if (c.logged) {
+      EXPECT_TRUE(engine::Log::Captured(c.logged));
+      EXPECT_TRUE(engine::Log::Captured("onTest"));
+    } else {
+      EXPECT_FALSE(engine::Log::Captured("sdk payload"));
+    }
+    engine::Log::StopCapture();
+  }
+}
+
+}  // namespace
+}  // namespace brevo::test

@@ -1,0 +1,391 @@
+#include "game/data/PlayerMan.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Clock.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "game/bridge/RecordingSdk.hpp"
+#include "game/data/Constant.hpp"
+#include "game/data/DiamondsUpdate.hpp"
+#include "game/data/PlayerInfoJson.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/frame/TTEventDispatcher.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace brevo {
+namespace {
+
+constexpr std::int64_t HOUR = 3'600'000;
+const std::int64_t NOW = engine::Clock::LocalMillisOf(2026, 12, 22, 10);
+
+// The profile on a real store file; every check reads that file through a second connection.
+class PlayerManTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Clock::Fix(NOW);
+    ASSERT_TRUE(engine::KeyValueStore::Get().Open(dir_.file("store.db")));
+  }
+  void TearDown() override {
+    engine::Log::StopCapture();
+    engine::Clock::Reset();
+    AppConstant::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY()) const {
+    engine::KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(dir_.file("store.db")));
+    return reader.GetString(key, "");
+  }
+  bool StoreHas(const std::string& key) const {
+    engine::KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(dir_.file("store.db")));
+    return reader.HasKey(key);
+  }
+  PlayerInfo Stored() const {
+    std::string error;
+    auto p = PlayerInfoJson::Read(StoredText(), &error);
+    EXPECT_TRUE(p) << error;
+    return p ? *p : PlayerInfo{};
+  }
+  PlayerMan& Loaded(const std::string& storedText = "") {
+    if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), storedText);
+    PlayerMan* man = PlayerMan::Instance();
+    man->InitData();
+    return *man;
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(PlayerManTest, FirstStartIsANewProfileThatIsNotStoredUntilTheFirstChange) {
+  PlayerMan& man = Loaded();
+  EXPECT_EQ(man.GetLevel(), 1);
+  EXPECT_EQ(man.GetDiamonds(), 0);
+  EXPECT_TRUE(man.HasSkin(1));
+  EXPECT_EQ(man.GetCurrentSkinId(), 1);
+  EXPECT_EQ(man.player.consecutiveLoginDays, 1);
+  EXPECT_EQ(man.player.createDt, NOW);
+  EXPECT_FALSE(StoreHas("brevo_player_key"));
+
+  man.SetLevel(2);
+  EXPECT_EQ(StoredText("brevo_player_key"), PlayerInfoJson::Write(man.player));
+}
+
+TEST_F(PlayerManTest, StoredTextsLoadTolerantly) {
+  struct Case {
+    const char* text;
+    std::function<void(const PlayerMan&)> check;
+  };
+  const std::vector<Case> cases = {
+      {R"({"level":4,"skinMap":null,"diamonds":9})",
+       [](const PlayerMan& m) {
+         EXPECT_EQ(m.GetLevel(), 4);
+         EXPECT_EQ(m.GetDiamonds(), 9);
+         EXPECT_EQ(m.player.skinMap->size(), 1u);
+         EXPECT_TRUE(m.HasSkin(1));
+       }},
+      {R"({"diamonds":9,"skinTimeMap":null})",
+       [](const PlayerMan& m) {
+         EXPECT_EQ(m.GetLevel(), 1);
+         EXPECT_TRUE(m.HasSkin(1));
+         EXPECT_TRUE(m.player.skinTimeMap && m.player.skinTimeMap->empty());
+         EXPECT_TRUE(m.player.upgradeCountMap && m.player.keyCollectedMap);
+         EXPECT_EQ(m.GetItemCount(ItemType::DIAMOND), 0);  // itemMap stays absent and reads empty
+       }},
+      {R"({"level":6,"skinMap":{"3":true},"removedLongAgo":true,"alsoUnknown":[1]})",
+       [](const PlayerMan& m) {
+         EXPECT_EQ(m.GetLevel(), 6);
+         EXPECT_TRUE(m.HasSkin(3));
+         EXPECT_FALSE(m.HasSkin(1));  // a present skin map is not repaired
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PlayerMan& man = *PlayerMan::Instance();
+    man.inited = false;  // load afresh for every case
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), c.text);
+    man.InitData();
+    c.check(man);
+    EXPECT_EQ(StoredText(), c.text);  // loading and repairing write nothing
+  }
+}
+
+TEST_F(PlayerManTest, UnreadableProfileStartsNewAndKeepsTheTextForRecovery) {
+  const std::string texts[] = {R"({"level":12,"diamonds":)", "null", R"({"level":"twelve"})"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    engine::KeyValueStore::Get().DeleteAll();
+    engine::Log::StartCapture();
+    PlayerMan& man = *PlayerMan::Instance();
+    man.inited = false;
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+    man.InitData();
+    EXPECT_TRUE(engine::Log::Captured("player profile unreadable"));
+    engine::Log::StopCapture();
+    EXPECT_EQ(man.GetLevel(), 1);
+    EXPECT_TRUE(man.HasSkin(1));
+    EXPECT_EQ(StoredText(PlayerMan::BackupKey()), text);
+    EXPECT_EQ(StoredText(), text);  // still nothing written
+
+    man.AddDiamonds(5, "test");
+    EXPECT_EQ(Stored().diamonds, 5);
+    EXPECT_EQ(StoredText(PlayerMan::BackupKey()), text);
+  }
+}
+
+TEST_F(PlayerManTest, AnEntryWithAnUnknownKeyIsLeftOutAndTheTextKept) {
+  const std::string text = R"({"level":9,"itemMap":{"DIAMOND":2,"MAGNET":5}})";
+  engine::Log::StartCapture();
+  PlayerMan& man = Loaded(text);
+  EXPECT_TRUE(engine::Log::Captured("player profile entry left out"));
+  EXPECT_EQ(man.GetLevel(), 9);
+  EXPECT_EQ(man.GetItemCount(ItemType::DIAMOND), 2);
+  EXPECT_EQ(StoredText(PlayerMan::BackupKey()), text);
+  EXPECT_EQ(StoredText(), text);
+}
+
+TEST_F(PlayerManTest, AnOlderBackupIsNotOverwritten) {
+  engine::KeyValueStore::Get().SetString(PlayerMan::BackupKey(), "first broken");
+  Loaded("second broken");
+  EXPECT_EQ(StoredText(PlayerMan::BackupKey()), "first broken");
+  EXPECT_EQ(StoredText(PlayerMan::BackupKey() + "_" + std::to_string(NOW)), "second broken");
+}
+
+TEST_F(PlayerManTest, InitDataLoadsOnlyOnce) {
+  PlayerMan& man = Loaded(R"({"level":3})");
+  engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), R"({"level":8})");
+  man.InitData();
+  EXPECT_EQ(man.GetLevel(), 3);
+}
+
+TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerMan&)> op;
+    std::function<bool(const PlayerInfo&)> stored;
+  };
+  const std::vector<Case> cases = {
+      {"SetRated", [](PlayerMan& m) { m.SetRated(); }, [](const PlayerInfo& p) { return p.rated; }},
+      {"SetLevel", [](PlayerMan& m) { m.SetLevel(7); }, [](const PlayerInfo& p) { return p.level == 7; }},
+      {"ForceSetLevel", [](PlayerMan& m) { m.ForceSetLevel(3); }, [](const PlayerInfo& p) { return p.level == 3; }},
+      {"AddInterstitialAdCount", [](PlayerMan& m) { m.AddInterstitialAdCount(); },
+       [](const PlayerInfo& p) { return p.interstitialAdCount == 1; }},
+      {"AddRewardedAdCount", [](PlayerMan& m) { m.AddRewardedAdCount(); },
+       [](const PlayerInfo& p) { return p.rewardedAdCount == 1; }},
+      {"AddDiamonds", [](PlayerMan& m) { m.AddDiamonds(120, "test", "", 0, false); },
+       [](const PlayerInfo& p) { return p.diamonds == 120; }},
+      {"SetCurrentSkinId", [](PlayerMan& m) { m.SetCurrentSkinId(4); },
+       [](const PlayerInfo& p) { return p.currentSkinId == 4; }},
+      {"SetClaimedSkin", [](PlayerMan& m) { m.SetClaimedSkin(4); },
+       [](const PlayerInfo& p) { return p.skinMap->at(4); }},
+      {"RemoveClaimedSkin", [](PlayerMan& m) { m.RemoveClaimedSkin(4); },
+       [](const PlayerInfo& p) { return !p.skinMap->at(4); }},
+      {"AddItem", [](PlayerMan& m) { m.AddItem(ItemType::BOMB, 3); },
+       [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 3; }},
+      {"UseItem", [](PlayerMan& m) { EXPECT_TRUE(m.UseItem(ItemType::BOMB)); },
+       [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 2; }},
+      {"SetItem", [](PlayerMan& m) { m.SetItem(ItemType::BOMB, 9); },
+       [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 9; }},
+      {"SetSkinTime", [](PlayerMan& m) { m.SetSkinTime(6); },
+       [](const PlayerInfo& p) { return p.skinTimeMap->at(6) == NOW + 12 * HOUR; }},
+      {"ClearExperienceSkin", [](PlayerMan& m) { m.ClearExperienceSkin(6); },
+       [](const PlayerInfo& p) { return p.skinTimeMap->count(6) == 0 && !p.skinMap->at(6); }},
+      {"SetGuided", [](PlayerMan& m) { m.SetGuided(true); }, [](const PlayerInfo& p) { return p.guided; }},
+      {"AddKeyCollectedLevel", [](PlayerMan& m) { m.AddKeyCollectedLevel(5); },
+       [](const PlayerInfo& p) { return p.keyCollectedMap->at(5); }},
+      {"AddCurrentKeyCount", [](PlayerMan& m) { m.AddCurrentKeyCount(); },
+       [](const PlayerInfo& p) { return p.currentKeyCount == 1; }},
+      {"SetCurrentKeyCount", [](PlayerMan& m) { m.SetCurrentKeyCount(3); },
+       [](const PlayerInfo& p) { return p.currentKeyCount == 3; }},
+      {"ReduceCurrentKeyCount", [](PlayerMan& m) { m.ReduceCurrentKeyCount(); },
+       [](const PlayerInfo& p) { return p.currentKeyCount == 2; }},
+      {"AddRandomSkinCount", [](PlayerMan& m) { m.AddRandomSkinCount(); },
+       [](const PlayerInfo& p) { return p.randomSkinCount == 1; }},
+      {"CheckConsecutiveLoginDay", [](PlayerMan& m) { m.CheckConsecutiveLoginDay(false); },
+       [](const PlayerInfo& p) { return p.lastLoginDay == 20809; }},
+      {"SetLastClaimDailyBonusDay", [](PlayerMan& m) { m.SetLastClaimDailyBonusDay(20809); },
+       [](const PlayerInfo& p) { return p.lastClaimDailyBonusDay == 20809 && p.consecutiveLoginDays == 2; }},
+      {"SetMysteryBoxProgress", [](PlayerMan& m) { m.SetMysteryBoxProgress(4); },
+       [](const PlayerInfo& p) { return p.mysteryBoxProgress == 4; }},
+      {"ResetMysteryBoxProgress", [](PlayerMan& m) { m.ResetMysteryBoxProgress(); },
+       [](const PlayerInfo& p) { return p.mysteryBoxProgress == 0; }},
+      {"AddUpgradeCount", [](PlayerMan& m) { m.AddUpgradeCount(UpgradeType::PencilAdd); },
+       [](const PlayerInfo& p) { return p.upgradeCountMap->at(UpgradeType::PencilAdd) == 1; }},
+      {"SetGroup", [](PlayerMan& m) { m.SetGroup("B"); }, [](const PlayerInfo& p) { return p.groupName == "B"; }},
+      {"SetClickedSkin", [](PlayerMan& m) { m.SetClickedSkin(); }, [](const PlayerInfo& p) { return p.clickedSkin; }},
+      {"SetSkinPercent", [](PlayerMan& m) { m.SetSkinPercent(0.4f); },
+       [](const PlayerInfo& p) { return p.skinPercent == 0.4f; }},
+      {"SetWaitSkinId", [](PlayerMan& m) { m.SetWaitSkinId(8); }, [](const PlayerInfo& p) { return p.waitSkinId == 8; }},
+  };
+  PlayerMan& man = Loaded();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = StoredText();
+    c.op(man);
+    const std::string after = StoredText();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, PlayerInfoJson::Write(man.player));
+    EXPECT_TRUE(c.stored(Stored()));
+  }
+}
+
+TEST_F(PlayerManTest, EventsArePublishedAfterTheProfileIsStored) {
+  PlayerMan& man = Loaded();
+  std::vector<std::string> seen;
+  auto listen = [&](const char* name, std::function<void(const TTEvent&, const PlayerInfo&)> check) {
+    TTEventDispatcher::Instance()->AddEventListener(name, TTListenerSelector([this, &seen, name, check](const TTEvent& e) {
+      seen.push_back(name);
+      check(e, Stored());
+    }));
+  };
+  listen(Constant::UpdateDiamonds, [](const TTEvent& e, const PlayerInfo& stored) {
+    auto* data = e.As<DiamondsUpdate>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(stored.diamonds, data->diamonds);
+  });
+  listen(Constant::UpdateSkin, [&man](const TTEvent& e, const PlayerInfo& stored) {
+    EXPECT_EQ(e.data, nullptr);
+    EXPECT_EQ(stored.currentSkinId, man.GetCurrentSkinId());
+  });
+  listen(Constant::UpdateItem, [&man](const TTEvent&, const PlayerInfo& stored) {
+    EXPECT_EQ(stored.itemMap->at(ItemType::ENERGY), man.GetItemCount(ItemType::ENERGY));
+  });
+
+  man.AddDiamonds(50, "level_win", "", 0, false);
+  man.AddDiamonds(-30, "upgrade", "upgrade", 1, true);
+  man.SetCurrentSkinId(3);
+  man.SetCurrentSkinId(3);  // same id: nothing
+  man.AddItem(ItemType::ENERGY, 2);
+  man.UseItem(ItemType::ENERGY);
+  man.SetItem(ItemType::ENERGY, 0);
+  EXPECT_FALSE(man.UseItem(ItemType::ENERGY));  // empty stock: nothing, no event
+  EXPECT_EQ(seen, (std::vector<std::string>{"UpdateDiamonds", "UpdateDiamonds", "UpdateSkin", "UpdateItem",
+                                            "UpdateItem", "UpdateItem"}));
+}
+
+TEST_F(PlayerManTest, AddDiamondsReportsEveryChangeAndComplainsOnlyAboutUnexplainedGains) {
+  PlayerMan& man = Loaded();
+  std::vector<std::pair<int, int>> updates;
+  TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateDiamonds, TTListenerSelector([&](const TTEvent& e) {
+    updates.emplace_back(e.As<DiamondsUpdate>()->diamonds, e.As<DiamondsUpdate>()->delta);
+  }));
+  engine::Log::StartCapture();
+  man.AddDiamonds(-300, "random_skin", "skin", 1, true);
+  EXPECT_FALSE(engine::Log::Captured("error addDiamonds unknown reason:"));
+  man.AddDiamonds(10, "", "", 0, false);
+  EXPECT_TRUE(engine::Log::Captured("error addDiamonds unknown reason:"));
+  man.AddDiamonds(0, "nothing");
+  EXPECT_EQ(man.GetDiamonds(), -290);  // callers check the balance, not the profile
+  EXPECT_EQ(updates, (std::vector<std::pair<int, int>>{{-300, -300}, {-290, 10}, {-290, 0}}));
+}
+
+TEST_F(PlayerManTest, OnlyGainsWithAudioVibrate) {
+  RecordingSdk& sdk = RecordingSdk::Install();
+  PlayerMan& man = Loaded();
+  engine::KeyValueStore::Get().SetInt("vibrate_on", 1);
+  man.AddDiamonds(-20, "upgrade", "upgrade", 1, true);
+  man.AddDiamonds(20, "claim", "", 0, false);
+  EXPECT_TRUE(sdk.CallsTo("vibrateShort").empty());
+  man.AddDiamonds(20, "claim", "", 0, true);
+  EXPECT_EQ(sdk.CallsTo("vibrateShort").size(), 1u);
+}
+
+TEST_F(PlayerManTest, SameSkinIdNeitherWritesNorPublishes) {
+  PlayerMan& man = Loaded();
+  int events = 0;
+  TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateSkin,
+                                                  TTListenerSelector([&](const TTEvent&) { ++events; }));
+  man.SetCurrentSkinId(1);
+  EXPECT_FALSE(StoreHas(PlayerMan::PLAYER_KEY()));
+  EXPECT_EQ(events, 0);
+}
+
+TEST_F(PlayerManTest, LevelOnlyRisesUnlessForced) {
+  PlayerMan& man = Loaded(R"({"level":7})");
+  man.SetLevel(5);
+  EXPECT_EQ(man.GetLevel(), 7);
+  man.SetLevel(7);
+  EXPECT_EQ(StoredText(), R"({"level":7})");  // neither call wrote
+  man.ForceSetLevel(3);
+  EXPECT_EQ(Stored().level, 3);
+}
+
+TEST_F(PlayerManTest, TrialSkinEndsExactlyAtItsExpiry) {
+  PlayerMan& man = Loaded();
+  man.SetClaimedSkin(5);
+  man.SetSkinTime(5);
+  EXPECT_EQ(man.GetSkinTime(5), NOW + 12 * HOUR);
+  EXPECT_TRUE(man.IsExperienceSkin(5));
+  engine::Clock::Advance(12 * HOUR - 1);
+  EXPECT_TRUE(man.IsExperienceSkin(5));
+  engine::Clock::Advance(1);
+  EXPECT_FALSE(man.IsExperienceSkin(5));
+  EXPECT_TRUE(man.HasSkin(5));  // still owned until withdrawn
+  EXPECT_FALSE(man.IsExperienceSkin(6));
+  EXPECT_EQ(man.GetSkinTime(6), 0);
+}
+
+TEST_F(PlayerManTest, WithdrawnSkinsAreNotOwnedButStillCounted) {
+  PlayerMan& man = Loaded();
+  man.SetClaimedSkin(5);
+  man.SetSkinTime(5);
+  man.ClearExperienceSkin(5);
+  EXPECT_FALSE(man.HasSkin(5));
+  EXPECT_FALSE(man.HasSkin(9));
+  EXPECT_EQ(man.player.skinMap->size(), 2u);
+  man.SetClaimedSkin(5);
+  EXPECT_TRUE(man.HasSkin(5));
+}
+
+TEST_F(PlayerManTest, LoginDaysCountClaimedDaysAcrossLocalMidnight) {
+  engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 12, 22, 23, 0));
+  PlayerMan& man = Loaded(R"({"lastLoginDay":20809,"consecutiveLoginDays":3})");
+  EXPECT_EQ(man.CurrentDay(), 20809);
+  EXPECT_EQ(man.CheckConsecutiveLoginDay(true), 3);  // same day
+  engine::Clock::Advance(2 * HOUR);                  // 01:00 on the 23rd
+  EXPECT_EQ(man.CurrentDay(), 20810);
+  EXPECT_EQ(man.CheckConsecutiveLoginDay(true), 4);
+  EXPECT_EQ(man.CheckConsecutiveLoginDay(true), 4);
+  engine::Clock::Advance(72 * HOUR);  // a gap does not reset the counter
+  EXPECT_EQ(man.CheckConsecutiveLoginDay(false), 4);
+  EXPECT_EQ(Stored().lastLoginDay, 20813);
+  EXPECT_EQ(Stored().consecutiveLoginDays, 4);
+}
+
+TEST_F(PlayerManTest, ClockSetBackKeepsTheCounter) {
+  PlayerMan& man = Loaded(R"({"lastLoginDay":20815,"consecutiveLoginDays":0})");
+  engine::Log::StartCapture();
+  EXPECT_EQ(man.CheckConsecutiveLoginDay(true), 1);  // never below 1
+  EXPECT_TRUE(engine::Log::Captured("consecutive login day error, today is smaller than lastLoginDay"));
+  EXPECT_EQ(man.player.lastLoginDay, 20809);
+}
+
+TEST_F(PlayerManTest, RegisterDayCountsFromTheProfilesCreation) {
+  PlayerMan& man = Loaded();
+  EXPECT_EQ(man.GetRegisterDay(), 1);
+  engine::Clock::Advance(24 * HOUR - 1);
+  EXPECT_EQ(man.GetRegisterDay(), 1);
+  engine::Clock::Advance(1);
+  EXPECT_EQ(man.GetRegisterDay(), 2);
+}
+
+TEST_F(PlayerManTest, UpgradeAndItemCountsStartAtZero) {
+  PlayerMan& man = Loaded(R"({"itemMap":null})");
+  EXPECT_EQ(man.GetUpgradeCount(UpgradeType::RewardCount), 0);
+  man.AddUpgradeCount(UpgradeType::RewardCount);
+  man.AddUpgradeCount(UpgradeType::RewardCount);
+  EXPECT_EQ(Stored().upgradeCountMap->at(UpgradeType::RewardCount), 2);
+  EXPECT_NE(StoredText().find(R"("upgradeCountMap":{"RewardCount":2})"), std::string::npos);
+  EXPECT_EQ(man.GetItemCount(ItemType::SKIN), 0);
+  man.AddItem(ItemType::SKIN, 2);
+  EXPECT_NE(StoredText().find(R"("itemMap":{"SKIN":2})"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brevo

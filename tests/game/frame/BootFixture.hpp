@@ -1,0 +1,38 @@
+#pragma once
+// A fresh process for boot tests: the one-time flags and the game's names back at their start
+// values, a recording SDK in place of the native one and the server configuration pointed at a
+// closed local port, so that nothing leaves the machine.
+#include "engine/platform/Device.hpp"
+#include "game/bridge/RecordingSdk.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/frame/GamePrepare.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <string>
+
+namespace brevo::test {
+
+class BootTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GamePrepare::ResetForTests();
+    AppConstant::ResetForTests();
+    savedUrl_ = AppConstant::UnionAdsUrl;
+    AppConstant::UnionAdsUrl = "http://127.0.0.1:9/union_malvict/game.html";
+    sdk = &RecordingSdk::Install();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    GamePrepare::ResetForTests();
+    AppConstant::ResetForTests();
+    AppConstant::UnionAdsUrl = savedUrl_;
+  }
+
+  RecordingSdk* sdk = nullptr;
+
+ private:
+  std::string savedUrl_;
+};
+
+}  // namespace brevo::test

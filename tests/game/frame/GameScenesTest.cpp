@@ -1,0 +1,75 @@
+#include "game/frame/GameScenes.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
+#include "game/bridge/NativeCallBack.hpp"
+#include "game/frame/GamePrepare.hpp"
+#include "game/frame/LoadingResourcesScene.hpp"
+#include "game/frame/LogicMan.hpp"
+#include "tests/game/frame/BootFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace brevo {
+namespace {
+
+using GameScenesTest = test::BootTest;
+
+int Occurrences(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (auto pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) ++n;
+  return n;
+}
+
+TEST_F(GameScenesTest, BootGoesFromTheStartSceneIntoTheGameScene) {
+  RegisterGameScenes();
+  engine::Log::StartCapture();
+  ASSERT_TRUE(engine().scenes().LoadScene(FIRST_SCENE));
+  Frames(3);
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_EQ(engine().scenes().history(), (std::vector<std::string>{"StartScene", "Brevo_GameScene"}));
+  const auto start = log.find("scene loaded: StartScene");
+  const auto game = log.find("scene loaded: Brevo_GameScene");
+  ASSERT_NE(start, std::string::npos) << log;
+  ASSERT_NE(game, std::string::npos) << log;
+  EXPECT_LT(start, game);
+  EXPECT_EQ(Occurrences(log, "LogicMan OnGameEnter"), 1);
+
+  // What the boot keeps: its own object and the SDK's receiver; the loading scene is gone.
+  EXPECT_NE(engine::GameObject::Find("GameRoot"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("GamePrepare"), nullptr);
+  ASSERT_NE(engine::GameObject::Find("NativeCallBack"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("NativeCallBack")->GetComponent<NativeCallBack>(), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("LoadingScene"), nullptr);
+}
+
+TEST_F(GameScenesTest, LaterEntriesDoNotStartTheLogicOrTheProcessAgain) {
+  RegisterGameScenes();
+  engine::Log::StartCapture();
+  engine().scenes().LoadScene(FIRST_SCENE);
+  Frames(3);
+  engine().scenes().LoadScene(LOADING_RESOURCES_SCENE);
+  bool back = false;
+  for (int i = 0; i < 5000 && !back; ++i) {
+    Frames(1);
+    back = engine().scenes().history().size() == 4;
+    if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine().scenes().LoadScene(FIRST_SCENE);
+  Frames(3);
+  const std::string log = engine::Log::StopCapture();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(engine().scenes().history(),
+            (std::vector<std::string>{"StartScene", "Brevo_GameScene", "LoadingResourcesScene", "Brevo_GameScene",
+                                      "StartScene", "Brevo_GameScene"}));
+  EXPECT_EQ(Occurrences(log, "LogicMan OnGameEnter"), 1);
+  EXPECT_EQ(engine::FindObjectsOfType<NativeCallBack>(true).size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<GamePrepare>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace brevo

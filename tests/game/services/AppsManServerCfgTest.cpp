@@ -1,0 +1,151 @@
+// The server configuration fetched over real HTTP from a local server.
+#include "game/services/AppsMan.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/HttpClient.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "game/services/AdsManager.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestHttpServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace brevo::test {
+namespace {
+
+constexpr const char* PATH = "/union_malvict/game.html";
+
+class AppsManServerCfgTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    AppConstant::ResetForTests();
+    savedUrl = AppConstant::UnionAdsUrl;
+    ASSERT_TRUE(server.listening());
+    AppConstant::UnionAdsUrl = server.Url(PATH);
+    // Short enough for the silent-server case; a local answer takes milliseconds.
+    engine::HttpClient::Get().SetTimeouts(300, 300);
+    AdsManager::Instance()->Init(AppConstant::DefaultAdsInterval);
+    AppsMan::Instance()->UpdateAdsInterval();
+    engine::Log::StartCapture();
+  }
+  void TearDown() override {
+    engine::Log::StopCapture();
+    AppConstant::UnionAdsUrl = savedUrl;
+    AppConstant::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  void RequestAndWait() {
+    AppsMan::Instance()->RequestServerCfg();
+    for (int i = 0; i < 1500 && engine::HttpClient::Get().InFlight() > 0; ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(engine::HttpClient::Get().InFlight(), 0u);
+  }
+
+  void ExpectIntervalsUnchanged(const std::string& what) {
+    EXPECT_EQ(AppConstant::DefaultAdsInterval, 30) << what;
+    EXPECT_EQ(AppConstant::LongAdsInterval, 50) << what;
+    EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Brevo), 30) << what;
+    EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Olbrant), 50) << what;
+    EXPECT_FALSE(AppConstant::IsUnion) << what;
+    EXPECT_FALSE(engine::KeyValueStore::Get().HasKey("is_union")) << what;
+  }
+
+  TestHttpServer server;
+  std::string savedUrl;
+};
+
+TEST_F(AppsManServerCfgTest, GoodAnswerChangesIntervalsAndFlags) {
+  const std::string body = R"({"longInterval":60,"shortInterval":20,"union3":true,"noUnion3":true})";
+  server.Route(PATH, Answer(200, body));
+
+  AppsMan::Instance()->RequestServerCfg();
+  EXPECT_TRUE(engine::Log::Captured("RequestServerCfg"));
+  EXPECT_FALSE(engine::Log::Captured("Server Response:")) << "the answer must wait for a frame";
+  for (int i = 0; i < 1500 && engine::HttpClient::Get().InFlight() > 0; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  EXPECT_TRUE(engine::Log::Captured("Server Response:" + body));
+  EXPECT_EQ(AppConstant::DefaultAdsInterval, 20);
+  EXPECT_EQ(AppConstant::LongAdsInterval, 60);
+  EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Brevo), 20);
+  EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Kindral), 20);
+  EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Olbrant), 60);
+  EXPECT_TRUE(AppConstant::IsUnion);
+  EXPECT_TRUE(AppConstant::NoUnion);
+  EXPECT_EQ(engine::KeyValueStore::Get().GetInt("is_union", 0), 1);
+
+  // The ads manager hears of the new interval only with the next selection.
+  EXPECT_EQ(AdsManager::Instance()->adPlaces().begin()->second.interval, 30000);
+  AppsMan::Instance()->SelectApp(AppName::Brevo);
+  EXPECT_EQ(AdsManager::Instance()->adPlaces().begin()->second.interval, 20000);
+}
+
+TEST_F(AppsManServerCfgTest, ZeroAndMissingMembersKeepTheIntervals) {
+  server.Route(PATH, Answer(200, R"({"shortInterval":0,"noUnion3":false})"));
+  RequestAndWait();
+  ExpectIntervalsUnchanged("zero");
+  EXPECT_FALSE(AppConstant::NoUnion);
+}
+
+TEST_F(AppsManServerCfgTest, EveryFailureLeavesTheIntervalsUnchanged) {
+  const std::string good = R"({"longInterval":60,"shortInterval":20,"union3":true})";
+  TestHttpResponse silent;
+  silent.neverAnswer = true;
+  const struct {
+    const char* name;
+    TestHttpResponse response;
+  } cases[] = {
+      {"malformed JSON", Answer(200, R"({"shortInterval":20,"longInterval":)")},
+      {"not an object", Answer(200, "[20,60]")},
+      {"html page", Answer(200, "<html><body>maintenance</body></html>", "text/html")},
+      {"server error", Answer(500, good)},
+      {"oversized", Answer(200, R"({"shortInterval":20,"pad":")" + std::string(70000, 'x') + "\"}")},
+      {"silent server", silent},
+      {"out of range", Answer(200, R"({"shortInterval":-5,"longInterval":86400000})")},
+      {"wrong types", Answer(200, R"({"shortInterval":"20","longInterval":20.5,"union3":"yes"})")},
+  };
+  for (const auto& c : cases) {
+    server.Route(PATH, c.response);
+    engine::Log::StartCapture();
+    RequestAndWait();
+    EXPECT_TRUE(engine::Log::Captured("Server Response:")) << c.name;
+    ExpectIntervalsUnchanged(c.name);
+  }
+}
+
+TEST_F(AppsManServerCfgTest, OutOfRangeValuesAreNamedInTheLog) {
+  server.Route(PATH, Answer(200, R"({"shortInterval":-5,"longInterval":86400000})"));
+  RequestAndWait();
+  EXPECT_TRUE(engine::Log::Captured("Server config ignores shortInterval"));
+  EXPECT_TRUE(engine::Log::Captured("Server config ignores longInterval"));
+}
+
+TEST_F(AppsManServerCfgTest, AnswerCannotForgeLogLines) {
+  server.Route(PATH, Answer(200, "{\"shortInterval\":20}\n\r\nerror: forged"));
+  RequestAndWait();
+  EXPECT_TRUE(engine::Log::Captured(R"(Server Response:{"shortInterval":20}\n\r\nerror: forged)"));
+  EXPECT_FALSE(engine::Log::Captured("\nerror: forged"));
+}
+
+TEST_F(AppsManServerCfgTest, NothingListeningIsAFailureToo) {
+  AppConstant::UnionAdsUrl = [] {
+    TestHttpServer gone;
+    return gone.Url(PATH);
+  }();
+  RequestAndWait();
+  EXPECT_TRUE(engine::Log::Captured("Server Response:"));
+  ExpectIntervalsUnchanged("refused");
+}
+
+}  // namespace
+}  // namespace brevo::test
