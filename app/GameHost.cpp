@@ -2,7 +2,6 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/assets/SceneFiles.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -11,13 +10,13 @@
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
-#include "engine/render/RenderComponents.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/GameScenes.hpp"
+#include "game/frame/GameSetup.hpp"
 
 #include <SDL.h>
 
@@ -79,8 +78,6 @@ int GameHost::Run() {
   // A scene load is the safe point to fold the store's log into the database.
   engine.scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
 
-  engine::RegisterSceneFiles();
-  engine::RegisterRenderComponents();
   DesktopSdkSettings sdk;
   sdk.ads = DesktopSdkSettings::ParseAdReadiness(options_.ads).value_or(AdReadiness::Always);
   sdk.adSeconds = options_.adSeconds;
@@ -88,7 +85,7 @@ int GameHost::Run() {
   sdk.launchExternal = true;
   AndroidUtils::SetSdk(std::make_unique<DesktopSdk>(sdk));
 
-  RegisterGameScenes();
+  SetUpGame();
   engine.scenes().LoadScene(FIRST_SCENE);
 
   int code = 0;
@@ -117,6 +114,8 @@ int GameHost::RunHeadless() {
 }
 
 bool GameHost::OpenWindow() {
+  // A click that also focuses the window still counts as a click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!engine::Window::Open(options_.width, options_.height, "Brevo")) return false;
   engine::Input::Get().SetScreenSize(engine::Window::DrawableWidth(), engine::Window::DrawableHeight());
   return true;
