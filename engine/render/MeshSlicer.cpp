@@ -1,0 +1,467 @@
+#include "engine/render/MeshSlicer.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/PolygonTriangulator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int UPPER = 0;
+constexpr int LOWER = 1;
+// Distances within this fraction of the mesh's depth along the normal count as on the plane.
+constexpr float ON_PLANE = 1e-6f;
+// Outline points closer than this fraction of the outline's size are one point: the same edge of a
+// solid is often stored twice (UV and normal seams) and each copy is cut on its own.
+constexpr double WELD = 1e-5;
+
+struct Corner {
+  std::uint32_t vertex;
+  int plane;  // outline point, -1 off the plane
+};
+
+struct Cut {
+  std::uint32_t vertex[2];
+  int plane;
+};
+
+struct Half {
+  std::shared_ptr<Mesh> mesh;
+  std::vector<int> remap;
+  std::vector<std::pair<int, int>> planeEdges;  // directed, raw outline points
+  std::size_t triangles = 0;
+};
+
+// Edge (lo, hi) to its cut: open addressing, since a cut touches only a few percent of the edges.
+class CutTable {
+ public:
+  int* Find(std::uint64_t key, bool& found) {
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    std::size_t i = Slot(key);
+    while (keys_[i] != EMPTY && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    found = keys_[i] == key;
+    if (!found) {
+      keys_[i] = key;
+      ++count_;
+    }
+    return &values_[i];
+  }
+
+ private:
+  static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+  std::size_t Slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull >> 20) & (keys_.size() - 1); }
+  void Grow() {
+    std::vector<std::uint64_t> oldKeys = std::move(keys_);
+    std::vector<int> oldValues = std::move(values_);
+    keys_.assign(std::max<std::size_t>(256, oldKeys.size() * 2), EMPTY);
+    values_.assign(keys_.size(), -1);
+    for (std::size_t k = 0; k < oldKeys.size(); ++k) {
+      if (oldKeys[k] == EMPTY) continue;
+      std::size_t i = Slot(oldKeys[k]);
+      while (keys_[i] != EMPTY) i = (i + 1) & (keys_.size() - 1);
+      keys_[i] = oldKeys[k];
+      values_[i] = oldValues[k];
+    }
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<int> values_;
+  std::size_t count_ = 0;
+};
+
+class Cutter {
+ public:
+  Cutter(const Mesh& src, const glm::vec3& point, const glm::vec3& normal, const SliceOptions& options)
+      : src_(src), point_(point), normal_(normal), options_(options) {
+    hasNormals_ = !src.normals.empty();
+    hasColors_ = !src.colors.empty();
+    // u x v = normal; v follows world up where it can, so the cap texture stands upright.
+    const glm::vec3 ref = std::abs(normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    axisU_ = glm::normalize(glm::cross(ref, normal));
+    axisV_ = glm::cross(normal, axisU_);
+  }
+
+  std::optional<MeshHalves> Run() {
+    if (!Classify()) return std::nullopt;
+    for (int h = 0; h < 2; ++h) StartHalf(halves_[h], h == UPPER ? "_upper" : "_lower");
+    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
+      const auto& idx = src_.subMeshes[s];
+      for (std::size_t t = 0; t + 2 < idx.size(); t += 3) CutTriangle(static_cast<int>(s), idx[t], idx[t + 1], idx[t + 2]);
+    }
+    if (halves_[UPPER].triangles == 0 || halves_[LOWER].triangles == 0) return std::nullopt;
+    WeldOutline();
+    for (int h = 0; h < 2; ++h) {
+      if (!Cap(halves_[h], h)) return std::nullopt;
+    }
+    for (auto& half : halves_) half.mesh->MarkChanged();
+    return MeshHalves{halves_[UPPER].mesh, halves_[LOWER].mesh};
+  }
+
+ private:
+  bool Classify() {
+    const std::size_t n = src_.positions.size();
+    dist_.resize(n);
+    side_.resize(n);
+    float lo = 0.0f, hi = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+      dist_[i] = glm::dot(src_.positions[i] - point_, normal_);
+      lo = std::min(lo, dist_[i]);
+      hi = std::max(hi, dist_[i]);
+    }
+    const float eps = ON_PLANE * std::max(hi - lo, 1e-20f);
+    bool above = false, below = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      side_[i] = dist_[i] > eps ? 1 : (dist_[i] < -eps ? -1 : 0);
+      above = above || side_[i] > 0;
+      below = below || side_[i] < 0;
+    }
+    vertexPlane_.assign(n, -1);
+    return above && below;
+  }
+
+  void StartHalf(Half& half, const char* suffix) {
+    half.mesh = std::make_shared<Mesh>();
+    half.mesh->name = src_.name + suffix;
+    half.mesh->subMeshes.resize(src_.subMeshes.size());
+    half.remap.assign(src_.positions.size(), -1);
+    const std::size_t reserve = src_.positions.size() / 2 + 64;
+    half.mesh->positions.reserve(reserve);
+    half.mesh->uvs.reserve(reserve);
+    if (hasNormals_) half.mesh->normals.reserve(reserve);
+    if (hasColors_) half.mesh->colors.reserve(reserve);
+  }
+
+  std::uint32_t PushVertex(Half& half, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
+    Mesh& m = *half.mesh;
+    m.positions.push_back(p);
+    m.uvs.push_back(uv);
+    if (hasNormals_) m.normals.push_back(n);
+    if (hasColors_) m.colors.push_back(c);
+    return static_cast<std::uint32_t>(m.positions.size() - 1);
+  }
+
+  glm::vec3 NormalOf(std::uint32_t i) const { return hasNormals_ ? src_.normals[i] : glm::vec3(0, 1, 0); }
+  glm::vec2 UvOf(std::uint32_t i) const { return src_.uvs.empty() ? glm::vec2(0.0f) : src_.uvs[i]; }
+  glm::vec4 ColorOf(std::uint32_t i) const { return hasColors_ ? src_.colors[i] : glm::vec4(1.0f); }
+
+  int NewPlanePoint(const glm::vec3& p) {
+    planePos_.push_back(p);
+    return static_cast<int>(planePos_.size() - 1);
+  }
+
+  Corner Keep(int h, std::uint32_t i) {
+    Half& half = halves_[h];
+    if (half.remap[i] < 0) {
+      half.remap[i] = static_cast<int>(PushVertex(half, src_.positions[i], NormalOf(i), UvOf(i), ColorOf(i)));
+    }
+    int plane = -1;
+    if (side_[i] == 0) {
+      if (vertexPlane_[i] < 0) vertexPlane_[i] = NewPlanePoint(src_.positions[i]);
+      plane = vertexPlane_[i];
+    }
+    return {static_cast<std::uint32_t>(half.remap[i]), plane};
+  }
+
+  // The point where edge (a, b) crosses the plane, made once per edge so that both triangles on
+  // it share the new vertex.
+  Corner CutEdge(int h, std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
+    bool found = false;
+    int* slot = cutTable_.Find((std::uint64_t{lo} << 32) | hi, found);
+    if (!found) {
+      const float t = dist_[lo] / (dist_[lo] - dist_[hi]);
+      const glm::vec3 p = glm::mix(src_.positions[lo], src_.positions[hi], t);
+      const glm::vec3 nm = hasNormals_ ? glm::mix(src_.normals[lo], src_.normals[hi], t) : glm::vec3(0, 1, 0);
+      const float len = glm::length(nm);
+      const glm::vec3 n = len > 1e-12f ? nm / len : nm;
+      const glm::vec2 uv = glm::mix(UvOf(lo), UvOf(hi), t);
+      const glm::vec4 c = glm::mix(ColorOf(lo), ColorOf(hi), t);
+      Cut cut{};
+      for (int k = 0; k < 2; ++k) cut.vertex[k] = PushVertex(halves_[k], p, n, uv, c);
+      cut.plane = NewPlanePoint(p);
+      cuts_.push_back(cut);
+      *slot = static_cast<int>(cuts_.size() - 1);
+    }
+    const Cut& cut = cuts_[static_cast<std::size_t>(*slot)];
+    return {cut.vertex[h], cut.plane};
+  }
+
+  void Emit(int h, int sub, const Corner& a, const Corner& b, const Corner& c) {
+    Half& half = halves_[h];
+    half.mesh->subMeshes[static_cast<std::size_t>(sub)].insert(half.mesh->subMeshes[static_cast<std::size_t>(sub)].end(),
+                                                                {a.vertex, b.vertex, c.vertex});
+    ++half.triangles;
+    const Corner* cs[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+      const Corner& p = *cs[k];
+      const Corner& q = *cs[(k + 1) % 3];
+      if (p.plane >= 0 && q.plane >= 0) half.planeEdges.push_back({p.plane, q.plane});
+    }
+  }
+
+  static int HalfOf(int side) { return side > 0 ? UPPER : LOWER; }
+
+  // A face lying in the plane closes the half it faces away from; which way is out follows from the
+  // sign of the mesh's volume, so either winding works.
+  int CoplanarHalf(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (windingSign_ == 0) {
+      double v = 0.0;
+      for (const auto& idx : src_.subMeshes) {
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+          v += glm::dot(src_.positions[idx[t]], glm::cross(src_.positions[idx[t + 1]], src_.positions[idx[t + 2]]));
+        }
+      }
+      windingSign_ = v >= 0.0 ? 1 : -1;
+    }
+    const glm::vec3& p = src_.positions[a];
+    const float facing = glm::dot(glm::cross(src_.positions[b] - p, src_.positions[c] - p), normal_);
+    return facing * static_cast<float>(windingSign_) > 0.0f ? LOWER : UPPER;
+  }
+
+  void CutTriangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const auto& P = src_.positions;
+    if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;  // no area, nothing to keep
+    std::uint32_t v[3] = {a, b, c};
+    const int s[3] = {side_[a], side_[b], side_[c]};
+    const bool hasAbove = s[0] > 0 || s[1] > 0 || s[2] > 0;
+    const bool hasBelow = s[0] < 0 || s[1] < 0 || s[2] < 0;
+    if (!hasAbove || !hasBelow) {
+      const int h = hasAbove ? UPPER : (hasBelow ? LOWER : CoplanarHalf(a, b, c));
+      Emit(h, sub, Keep(h, a), Keep(h, b), Keep(h, c));
+      return;
+    }
+    // Rotate (keeping the winding) so that v[0] is the odd vertex: the one on the plane, or else
+    // the one alone on its side.
+    int first = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (s[k] == 0) first = k;
+    }
+    if (s[first] != 0) first = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
+    std::rotate(v, v + first, v + 3);
+    const int s0 = side_[v[0]], s1 = side_[v[1]], s2 = side_[v[2]];
+    if (s0 == 0) {
+      const int h1 = HalfOf(s1), h2 = HalfOf(s2);
+      Emit(h1, sub, Keep(h1, v[0]), Keep(h1, v[1]), CutEdge(h1, v[1], v[2]));
+      Emit(h2, sub, Keep(h2, v[0]), CutEdge(h2, v[1], v[2]), Keep(h2, v[2]));
+      return;
+    }
+    const int hl = HalfOf(s0), ho = 1 - hl;
+    Emit(hl, sub, Keep(hl, v[0]), CutEdge(hl, v[0], v[1]), CutEdge(hl, v[0], v[2]));
+    const Corner ca = CutEdge(ho, v[0], v[1]), cb = CutEdge(ho, v[0], v[2]);
+    Emit(ho, sub, ca, Keep(ho, v[1]), Keep(ho, v[2]));
+    Emit(ho, sub, ca, Keep(ho, v[2]), cb);
+  }
+
+  // Outline points in the plane's 2D frame, near-equal ones merged (sweep along u).
+  void WeldOutline() {
+    const std::size_t n = planePos_.size();
+    std::vector<glm::dvec2> raw(n);
+    glm::dvec2 lo(0.0), hi(0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const glm::vec3 d = planePos_[i] - point_;
+      raw[i] = {glm::dot(d, axisU_), glm::dot(d, axisV_)};
+      lo = i == 0 ? raw[i] : glm::min(lo, raw[i]);
+      hi = i == 0 ? raw[i] : glm::max(hi, raw[i]);
+    }
+    outlineMin_ = lo;
+    outlineSize_ = hi - lo;
+    const double tol = WELD * std::max({outlineSize_.x, outlineSize_.y, 1e-12});
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return raw[a].x < raw[b].x; });
+    weld_.assign(n, -1);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t i = order[k];
+      for (std::size_t j = k; j-- > 0 && raw[i].x - raw[order[j]].x <= tol;) {
+        if (std::abs(raw[i].y - raw[order[j]].y) <= tol) {
+          weld_[i] = weld_[order[j]];
+          break;
+        }
+      }
+      if (weld_[i] < 0) {
+        weld_[i] = static_cast<int>(points2d_.size());
+        points2d_.push_back(raw[i]);
+        points3d_.push_back(planePos_[i]);
+      }
+    }
+  }
+
+  // The cap's outline: the half's open edges, turned round, chained into loops.
+  bool Loops(const Half& half, std::vector<std::vector<std::uint32_t>>& loops) const {
+    std::vector<std::pair<int, int>> edges;  // cap direction, canonical pairs with a net count
+    std::vector<std::pair<std::uint64_t, int>> keyed;
+    keyed.reserve(half.planeEdges.size());
+    for (const auto& e : half.planeEdges) {
+      const int a = weld_[static_cast<std::size_t>(e.first)], b = weld_[static_cast<std::size_t>(e.second)];
+      if (a == b) continue;
+      const auto lo = static_cast<std::uint64_t>(std::min(a, b)), hi = static_cast<std::uint64_t>(std::max(a, b));
+      keyed.push_back({(lo << 32) | hi, a < b ? 1 : -1});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size();) {
+      std::size_t j = i;
+      int net = 0;
+      for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) net += keyed[j].second;
+      const int lo = static_cast<int>(keyed[i].first >> 32), hi = static_cast<int>(keyed[i].first & 0xffffffffu);
+      // The surface runs lo->hi when net > 0, so the cap runs hi->lo.
+      for (int k = 0; k < std::abs(net); ++k) edges.push_back(net > 0 ? std::pair{hi, lo} : std::pair{lo, hi});
+      i = j;
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<bool> used(edges.size(), false);
+    auto nextFrom = [&](int from) -> int {
+      auto it = std::lower_bound(edges.begin(), edges.end(), std::pair{from, -1});
+      for (; it != edges.end() && it->first == from; ++it) {
+        const auto k = static_cast<std::size_t>(it - edges.begin());
+        if (!used[k]) return static_cast<int>(k);
+      }
+      return -1;
+    };
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      if (used[e]) continue;
+      std::vector<std::uint32_t> loop;
+      const int start = edges[e].first;
+      int k = static_cast<int>(e);
+      while (true) {
+        used[static_cast<std::size_t>(k)] = true;
+        loop.push_back(static_cast<std::uint32_t>(edges[static_cast<std::size_t>(k)].first));
+        const int to = edges[static_cast<std::size_t>(k)].second;
+        if (to == start) break;
+        k = nextFrom(to);
+        if (k < 0) {
+          const glm::vec3& at = points3d_[static_cast<std::size_t>(to)];
+          Log::Error("mesh {}: the cut outline is open at ({}, {}, {}); the mesh is not closed where the plane crosses it",
+                     src_.name, at.x, at.y, at.z);
+          return false;
+        }
+      }
+      if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    return true;
+  }
+
+  glm::vec2 CapUv(const glm::dvec2& p) const {
+    const UvRect& r = options_.region;
+    const double su = outlineSize_.x > 0.0 ? (p.x - outlineMin_.x) / outlineSize_.x : 0.5;
+    const double sv = outlineSize_.y > 0.0 ? (p.y - outlineMin_.y) / outlineSize_.y : 0.5;
+    // Texture rows run downwards (v = 0 is the image's top), the outline's v upwards.
+    return {r.x + static_cast<float>(su) * r.width, r.y + static_cast<float>(1.0 - sv) * r.height};
+  }
+
+  bool Cap(Half& half, int h) {
+    std::vector<std::vector<std::uint32_t>> loops;
+    if (!Loops(half, loops)) return false;
+    std::vector<std::uint32_t> tris;
+    if (!PolygonTriangulator::Triangulate(points2d_, loops, tris)) {
+      Log::Warn("mesh {}: the cut outline could not be triangulated cleanly ({} loops)", src_.name, loops.size());
+    }
+    Mesh& m = *half.mesh;
+    int sub = options_.capSubMesh;
+    if (sub < 0 || sub >= m.subMeshCount()) {
+      sub = m.subMeshCount();
+      m.subMeshes.emplace_back();
+    }
+    const std::size_t capStart = m.positions.size();
+    const glm::vec3 out = h == UPPER ? -normal_ : normal_;
+    std::vector<int> capVertex(points2d_.size(), -1);
+    auto& idx = m.subMeshes[static_cast<std::size_t>(sub)];
+    for (std::uint32_t p : tris) {
+      if (capVertex[p] < 0) capVertex[p] = static_cast<int>(PushVertex(half, points3d_[p], out, CapUv(points2d_[p]), glm::vec4(1.0f)));
+      idx.push_back(static_cast<std::uint32_t>(capVertex[p]));
+    }
+    if (!hasNormals_) {
+      m.RecalculateNormals();
+      std::fill(m.normals.begin() + static_cast<std::ptrdiff_t>(capStart), m.normals.end(), out);
+    }
+    return true;
+  }
+
+  const Mesh& src_;
+  glm::vec3 point_, normal_, axisU_{1, 0, 0}, axisV_{0, 1, 0};
+  const SliceOptions& options_;
+  bool hasNormals_ = false, hasColors_ = false;
+  int windingSign_ = 0;
+  std::vector<float> dist_;
+  std::vector<int> side_;
+  std::vector<int> vertexPlane_;
+  std::vector<glm::vec3> planePos_;
+  std::vector<Cut> cuts_;
+  CutTable cutTable_;
+  Half halves_[2];
+  std::vector<int> weld_;
+  std::vector<glm::dvec2> points2d_;
+  std::vector<glm::vec3> points3d_;
+  glm::dvec2 outlineMin_{0.0}, outlineSize_{0.0};
+};
+
+}  // namespace
+
+std::optional<MeshHalves> MeshSlicer::SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options) {
+  const float len = glm::length(plane.normal);
+  if (!(len > 1e-20f) || !std::isfinite(len) || !std::isfinite(glm::dot(plane.point, plane.point))) {
+    Log::Error("mesh {}: cannot cut with a plane of normal ({}, {}, {})", source.name, plane.normal.x, plane.normal.y,
+               plane.normal.z);
+    return std::nullopt;
+  }
+  if (source.positions.empty() || source.indexCount() == 0) return std::nullopt;
+  if (!source.Validate()) {
+    Log::Error("mesh {}: not cut, its data is inconsistent", source.name);
+    return std::nullopt;
+  }
+  return Cutter(source, plane.point, plane.normal / len, options).Run();
+}
+
+std::optional<std::pair<GameObject*, GameObject*>> MeshSlicer::Slice(GameObject* source, const glm::vec3& worldPoint,
+                                                                     const glm::vec3& worldNormal, const UvRect& region,
+                                                                     std::shared_ptr<Material> capMaterial) {
+  if (!source) return std::nullopt;
+  auto* renderer = source->GetComponent<MeshRenderer>();
+  std::shared_ptr<Mesh> mesh = renderer ? renderer->mesh() : nullptr;
+  if (!mesh) {
+    if (auto* filter = source->GetComponent<MeshFilter>()) mesh = filter->mesh;
+  }
+  if (!mesh) {
+    Log::Error("MeshSlicer: {} has no mesh to cut", source->name());
+    return std::nullopt;
+  }
+  // A plane maps to the mesh's space with the inverse of the placement for its point and the
+  // transpose of the linear part for its normal (scale included).
+  const Transform* t = source->transform();
+  const glm::vec3 localPoint = glm::vec3(t->worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
+  const glm::vec3 localNormal = glm::transpose(glm::mat3(t->localToWorldMatrix())) * worldNormal;
+  SliceOptions options;
+  options.region = region;
+  auto halves = SliceMesh(*mesh, {localPoint, localNormal}, options);
+  if (!halves) return std::nullopt;
+
+  std::vector<std::shared_ptr<Material>> materials = renderer ? renderer->sharedMaterials() : std::vector<std::shared_ptr<Material>>{};
+  // The renderer lets its last material serve any further sub-mesh; the cap needs a slot of its own.
+  const std::size_t subMeshes = mesh->subMeshes.size();
+  while (!materials.empty() && materials.size() < subMeshes) materials.push_back(materials.back());
+  materials.resize(subMeshes);
+  materials.push_back(std::move(capMaterial));
+
+  Transform* parent = source->parentObject() ? source->parentObject()->transform() : nullptr;
+  auto make = [&](const std::shared_ptr<Mesh>& half, const char* suffix) {
+    GameObject* go = GameObject::Create(source->name() + suffix, parent);
+    go->transform()->SetLocalPosition(t->localPosition());
+    go->transform()->SetLocalRotation(t->localRotation());
+    go->transform()->SetLocalScale(t->localScale());
+    go->AddComponent<MeshFilter>()->mesh = half;
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetMaterials(materials);
+    if (renderer) r->castShadows = renderer->castShadows;
+    return go;
+  };
+  return std::pair{make(halves->upper, "_upper"), make(halves->lower, "_lower")};
+}
+
+}  // namespace engine

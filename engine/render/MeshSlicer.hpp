@@ -1,0 +1,65 @@
+#pragma once
+// Cuts a closed mesh by a plane into two closed halves.
+//
+// Old faces keep their sub-mesh (so each keeps its material); the cut is closed by cap faces in a
+// sub-mesh of their own, triangulated from the cross-section outline (any number of loops, concave
+// ones and holes included), with normals facing out of each half and UVs that map the outline's 2D
+// box onto a region of the cap material's texture. The source is never modified.
+//
+// A plane that misses the mesh (every vertex on one side, or on the plane) gives nothing. So does a
+// mesh that cannot be cut cleanly (bad indices, or not closed where the plane crosses it): the
+// reason is logged and nothing is created.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+class GameObject;
+class Material;
+class Mesh;
+
+// A part of a texture in texture coordinates (x, y, width, height).
+struct UvRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 1.0f;
+  float height = 1.0f;
+};
+
+struct SlicePlane {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{1.0f, 0.0f, 0.0f};  // need not be unit length, must not be zero
+};
+
+struct SliceOptions {
+  UvRect region;
+  // Sub-mesh that receives the cap faces; -1 appends a new one after the source's sub-meshes.
+  // Cutting a half again with the index of its existing cap keeps the material count from growing.
+  int capSubMesh = -1;
+};
+
+struct MeshHalves {
+  std::shared_ptr<Mesh> upper;  // the side the plane's normal points to
+  std::shared_ptr<Mesh> lower;
+};
+
+class MeshSlicer {
+ public:
+  // The plane is in the mesh's own space.
+  static std::optional<MeshHalves> SliceMesh(const Mesh& source, const SlicePlane& plane,
+                                             const SliceOptions& options = {});
+
+  // Cuts the mesh shown by source's MeshRenderer (or MeshFilter) with a world-space plane. Makes two
+  // new objects beside the source (same parent and local placement, no tag, no physics), each with a
+  // MeshFilter and a MeshRenderer drawing the source's materials and capMaterial on the caps (none
+  // given: the caps fall back to the renderer's default material). Returns {upper, lower}; the
+  // source is left as it was.
+  static std::optional<std::pair<GameObject*, GameObject*>> Slice(GameObject* source, const glm::vec3& worldPoint,
+                                                                  const glm::vec3& worldNormal, const UvRect& region,
+                                                                  std::shared_ptr<Material> capMaterial);
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/render/PolygonTriangulator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+struct Node {
+  std::uint32_t id;
+  glm::dvec2 p;
+  int prev;
+  int next;
+};
+
+double Cross(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Inclusive of the edges: a point on the diagonal of an ear must stop the clip.
+bool InTriangle(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c, const glm::dvec2& p) {
+  return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
+}
+
+bool InLoop(const std::vector<glm::dvec2>& pts, const std::vector<std::uint32_t>& loop, const glm::dvec2& p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const glm::dvec2& a = pts[loop[i]];
+    const glm::dvec2& b = pts[loop[j]];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+class Clipper {
+ public:
+  Clipper(const std::vector<glm::dvec2>& pts, std::vector<std::uint32_t>& out) : pts_(pts), out_(out) {}
+
+  // Links a loop as a ring, in the order given or reversed; returns one of its nodes.
+  int AddRing(const std::vector<std::uint32_t>& loop, bool reverse) {
+    const int first = static_cast<int>(nodes_.size());
+    const int n = static_cast<int>(loop.size());
+    for (int k = 0; k < n; ++k) {
+      const std::uint32_t id = loop[static_cast<std::size_t>(reverse ? n - 1 - k : k)];
+      nodes_.push_back({id, pts_[id], first + (k + n - 1) % n, first + (k + 1) % n});
+    }
+    return first;
+  }
+
+  // Joins a hole ring (clockwise) into the outline ring (counter-clockwise) through a bridge from
+  // the hole's rightmost point to a point of the outline it can see.
+  bool Bridge(int outer, int hole) {
+    int m = hole;
+    for (int i = nodes_[hole].next; i != hole; i = nodes_[i].next) {
+      if (nodes_[i].p.x > nodes_[m].p.x) m = i;
+    }
+    const int p = FindVisible(outer, nodes_[m].p);
+    if (p < 0) return false;
+    const int m2 = Copy(m), p2 = Copy(p);
+    const int mPrev = nodes_[m].prev, pNext = nodes_[p].next;
+    Link(p, m);
+    Link(mPrev, m2);
+    Link(m2, p2);
+    Link(p2, pNext);
+    return true;
+  }
+
+  // Clips ears until one triangle is left. Strictly convex ears first, flat ones only when no
+  // convex ear is left, and a forced clip only when nothing else is possible (never expected on
+  // clean outlines, but it keeps the loop finite on bad ones).
+  bool Clip(int start) {
+    int count = 1;
+    for (int i = nodes_[start].next; i != start; i = nodes_[i].next) ++count;
+    bool clean = true;
+    int cur = start, stall = 0, mode = 0;
+    while (count > 3) {
+      if (IsEar(cur, mode)) {
+        const int next = nodes_[cur].next;
+        Emit(nodes_[cur].prev, cur, next);
+        Link(nodes_[cur].prev, next);
+        --count;
+        cur = next;
+        stall = 0;
+        mode = 0;
+        continue;
+      }
+      cur = nodes_[cur].next;
+      if (++stall > count) {
+        stall = 0;
+        if (++mode == 2) clean = false;
+      }
+    }
+    Emit(nodes_[cur].prev, cur, nodes_[cur].next);
+    return clean;
+  }
+
+ private:
+  int Copy(int i) {
+    nodes_.push_back(nodes_[static_cast<std::size_t>(i)]);
+    return static_cast<int>(nodes_.size()) - 1;
+  }
+  void Link(int a, int b) {
+    nodes_[a].next = b;
+    nodes_[b].prev = a;
+  }
+  void Emit(int a, int b, int c) { out_.insert(out_.end(), {nodes_[a].id, nodes_[b].id, nodes_[c].id}); }
+
+  bool IsEar(int b, int mode) const {
+    if (mode >= 2) return true;
+    const int a = nodes_[b].prev, c = nodes_[b].next;
+    const glm::dvec2 &pa = nodes_[a].p, &pb = nodes_[b].p, &pc = nodes_[c].p;
+    const double cr = Cross(pa, pb, pc);
+    if (mode == 1) return cr >= 0.0;
+    if (cr <= 0.0) return false;
+    for (int j = nodes_[c].next; j != a; j = nodes_[j].next) {
+      const glm::dvec2& q = nodes_[j].p;
+      if (q == pa || q == pb || q == pc) continue;
+      if (InTriangle(pa, pb, pc, q)) return false;
+    }
+    return true;
+  }
+
+  // The outline point to bridge to from m: the nearest edge hit by a ray towards +x, then its
+  // rightmost end, unless a reflex point inside the triangle so formed hides it.
+  int FindVisible(int outer, const glm::dvec2& m) const {
+    double bestX = std::numeric_limits<double>::infinity();
+    int candidate = -1;
+    int i = outer;
+    do {
+      const int j = nodes_[i].next;
+      const glm::dvec2 &a = nodes_[i].p, &b = nodes_[j].p;
+      if (a.y != b.y && ((a.y <= m.y && m.y <= b.y) || (b.y <= m.y && m.y <= a.y))) {
+        const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (x >= m.x && x < bestX) {
+          bestX = x;
+          candidate = a.x > b.x ? i : j;
+        }
+      }
+      i = j;
+    } while (i != outer);
+    if (candidate < 0) return -1;
+    const glm::dvec2 hit(bestX, m.y);
+    const glm::dvec2 pc = nodes_[candidate].p;
+    if (pc == hit) return candidate;
+    int best = candidate;
+    double bestTan = std::numeric_limits<double>::infinity(), bestDist = bestTan;
+    i = outer;
+    do {
+      const glm::dvec2& q = nodes_[i].p;
+      const bool reflex = Cross(nodes_[nodes_[i].prev].p, q, nodes_[nodes_[i].next].p) <= 0.0;
+      const bool inside = m.y < pc.y ? InTriangle(m, hit, pc, q) : InTriangle(m, pc, hit, q);
+      if (i != candidate && reflex && inside && q.x >= m.x && q != m) {
+        const double t = std::abs(q.y - m.y) / std::max(q.x - m.x, 1e-300);
+        const double dist = glm::length(q - m);
+        if (t < bestTan || (t == bestTan && dist < bestDist)) {
+          best = i;
+          bestTan = t;
+          bestDist = dist;
+        }
+      }
+      i = nodes_[i].next;
+    } while (i != outer);
+    return best;
+  }
+
+  const std::vector<glm::dvec2>& pts_;
+  std::vector<std::uint32_t>& out_;
+  std::vector<Node> nodes_;
+};
+
+}  // namespace
+
+double PolygonTriangulator::SignedArea2(const std::vector<glm::dvec2>& points, const std::vector<std::uint32_t>& loop) {
+  double a = 0.0;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const glm::dvec2& p = points[loop[j]];
+    const glm::dvec2& q = points[loop[i]];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a;
+}
+
+bool PolygonTriangulator::Triangulate(const std::vector<glm::dvec2>& points,
+                                      const std::vector<std::vector<std::uint32_t>>& loops,
+                                      std::vector<std::uint32_t>& out) {
+  std::vector<double> area(loops.size(), 0.0);
+  int biggest = -1;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (loops[i].size() < 3) continue;
+    area[i] = SignedArea2(points, loops[i]);
+    if (biggest < 0 || std::abs(area[i]) > std::abs(area[static_cast<std::size_t>(biggest)])) biggest = static_cast<int>(i);
+  }
+  if (biggest < 0 || area[static_cast<std::size_t>(biggest)] == 0.0) return loops.empty();
+  const bool flip = area[static_cast<std::size_t>(biggest)] < 0.0;
+  auto isOuter = [&](std::size_t i) { return area[i] != 0.0 && (area[i] < 0.0) == flip; };
+
+  // Each hole belongs to the smallest outline around it.
+  std::vector<std::vector<std::size_t>> holesOf(loops.size());
+  bool ok = true;
+  for (std::size_t h = 0; h < loops.size(); ++h) {
+    if (area[h] == 0.0 || isOuter(h)) continue;
+    int owner = -1;
+    for (std::size_t o = 0; o < loops.size(); ++o) {
+      if (!isOuter(o) || !InLoop(points, loops[o], points[loops[h][0]])) continue;
+      if (owner < 0 || std::abs(area[o]) < std::abs(area[static_cast<std::size_t>(owner)])) owner = static_cast<int>(o);
+    }
+    if (owner < 0) ok = false;
+    else holesOf[static_cast<std::size_t>(owner)].push_back(h);
+  }
+
+  const std::size_t firstOut = out.size();
+  for (std::size_t o = 0; o < loops.size(); ++o) {
+    if (!isOuter(o)) continue;
+    Clipper clipper(points, out);
+    const int ring = clipper.AddRing(loops[o], flip);
+    std::vector<std::pair<double, int>> holes;
+    for (std::size_t h : holesOf[o]) {
+      double maxX = -std::numeric_limits<double>::infinity();
+      for (std::uint32_t id : loops[h]) maxX = std::max(maxX, points[id].x);
+      holes.push_back({maxX, clipper.AddRing(loops[h], flip)});
+    }
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& h : holes) ok = clipper.Bridge(ring, h.second) && ok;
+    ok = clipper.Clip(ring) && ok;
+  }
+  if (flip) {
+    for (std::size_t t = firstOut; t + 2 < out.size(); t += 3) std::swap(out[t + 1], out[t + 2]);
+  }
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Triangulates a plane region bounded by closed loops of 2D points: several outlines, concave ones,
+// holes in them and islands in the holes. Outlines and holes are told apart by orientation: the
+// loop of largest area is an outline, loops turning the same way are outlines too, the others holes.
+// Triangles come out turning the same way as the outlines did, so a caller that hands in loops of a
+// known winding gets triangles of that winding back.
+//
+// Ear clipping, with every hole first joined to its outline by a bridge. Every loop point is kept
+// (collinear ones too), so the triangles share their outer edges exactly with the loops and a cap
+// built from them leaves no T-junction against the surface it closes.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class PolygonTriangulator {
+ public:
+  // loops hold indices into points. Appends three indices into points per triangle to out.
+  // False when a loop was unusable or an ear had to be forced (the result then still covers the
+  // region but may overlap itself); the caller decides whether that is good enough.
+  static bool Triangulate(const std::vector<glm::dvec2>& points, const std::vector<std::vector<std::uint32_t>>& loops,
+                          std::vector<std::uint32_t>& out);
+
+  // Twice the signed area (positive counter-clockwise).
+  static double SignedArea2(const std::vector<glm::dvec2>& points, const std::vector<std::uint32_t>& loop);
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/ConvexHull.hpp"
+
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "engine/render/MeshSlicer.hpp"
+
+#include <glm/gtc/constants.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace brevo::test {
+namespace {
+
+std::vector<glm::vec3> SpherePoints(int segments, int rings, float r) {
+  return engine::MeshLibrary::MakeSphere(2 * r, segments, rings)->positions;
+}
+
+std::vector<glm::vec3> HalfSpherePoints() {
+  auto sphere = engine::MeshLibrary::MakeSphere(1.0f, 32, 32);
+  auto halves = engine::MeshSlicer::SliceMesh(*sphere, {{0.1f, 0, 0}, {1, 0, 0}});
+  return halves ? halves->upper->positions : std::vector<glm::vec3>{};
+}
+
+std::vector<glm::vec3> Cloud() {
+  std::mt19937 rng(7);
+  std::normal_distribution<float> g(0.0f, 1.0f);
+  std::vector<glm::vec3> pts;
+  for (int i = 0; i < 3000; ++i) pts.push_back({g(rng) * 2.0f, g(rng) * 0.5f + 3.0f, g(rng)});
+  return pts;
+}
+
+std::vector<glm::vec3> BoxCorners() {
+  std::vector<glm::vec3> pts;
+  for (int i = 0; i < 8; ++i) pts.push_back({i & 1 ? 1.5f : -0.5f, i & 2 ? 0.25f : -0.25f, i & 4 ? 2.0f : 1.0f});
+  // Points inside and on faces that must not become hull points.
+  pts.push_back({0.5f, 0, 1.5f});
+  pts.push_back({1.5f, 0, 1.5f});
+  return pts;
+}
+
+struct HullCase {
+  std::string name;
+  std::function<std::vector<glm::vec3>()> points;
+  std::size_t maxPoints;
+  float maxInflation;
+};
+
+const std::vector<HullCase> HULL_CASES = {
+    {"Sphere", [] { return SpherePoints(32, 32, 0.5f); }, 32, 1.12f},
+    {"HalfOfACutSphere", HalfSpherePoints, 32, 1.2f},
+    {"GaussianCloud", Cloud, 32, 1.6f},
+    // A box is its own hull: exactly its corners, nothing scaled.
+    {"Box", BoxCorners, 8, 1.0f + 1e-5f},
+};
+
+class ConvexHullTest : public ::testing::TestWithParam<HullCase> {};
+
+TEST_P(ConvexHullTest, HoldsEveryPointWithFewCorners) {
+  const auto pts = GetParam().points();
+  ASSERT_GT(pts.size(), 4u);
+  const engine::ConvexHull hull = engine::ConvexHull::Build(pts);
+  ASSERT_FALSE(hull.flat());
+  EXPECT_GE(hull.points().size(), 4u);
+  EXPECT_LE(hull.points().size(), GetParam().maxPoints);
+  EXPECT_LE(hull.inflation(), GetParam().maxInflation);
+  for (const auto& p : pts) ASSERT_TRUE(hull.Contains(p, 1e-5f)) << p.x << ", " << p.y << ", " << p.z;
+  // A true hull, not a loose box: every facet carries three corners or more, every corner sits on
+  // three facets or more.
+  for (const glm::vec4& f : hull.planes()) {
+    int on = 0;
+    for (const auto& p : hull.points()) on += std::abs(glm::dot(glm::vec3(f), p) - f.w) < 1e-4f ? 1 : 0;
+    EXPECT_GE(on, 3);
+  }
+  for (const auto& p : hull.points()) {
+    int on = 0;
+    for (const glm::vec4& f : hull.planes()) on += std::abs(glm::dot(glm::vec3(f), p) - f.w) < 1e-4f ? 1 : 0;
+    EXPECT_GE(on, 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ConvexHullTest, ::testing::ValuesIn(HULL_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ConvexHullFlatTest, FlatAndEmptyInputGiveNoFaces) {
+  std::vector<glm::vec3> flat;
+  for (int i = 0; i < 50; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / 50.0f;
+    flat.push_back({std::cos(a), 2.0f, std::sin(a)});
+  }
+  const auto hull = engine::ConvexHull::Build(flat);
+  EXPECT_TRUE(hull.flat());
+  EXPECT_GE(hull.points().size(), 3u);
+  EXPECT_LE(hull.points().size(), static_cast<std::size_t>(engine::ConvexHull::DIRECTIONS));
+  for (const auto& p : hull.points()) EXPECT_NEAR(p.y, 2.0f, 1e-6f);
+  EXPECT_TRUE(engine::ConvexHull::Build({}).points().empty());
+}
+
+}  // namespace
+}  // namespace brevo::test
