@@ -14,6 +14,7 @@
 #include "engine/render/Window.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
+#include "game/bridge/DesktopSdkPresenter.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/GameScenes.hpp"
 #include "game/frame/GameSetup.hpp"
@@ -84,6 +85,7 @@ int GameHost::Run() {
   sdk.adSeed = options_.seed.value_or(1);
   sdk.launchExternal = true;
   AndroidUtils::SetSdk(std::make_unique<DesktopSdk>(sdk));
+  DesktopSdkPresenter::Install();
 
   SetUpGame();
   engine.scenes().LoadScene(FIRST_SCENE);
