@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace brevo::app {
 
@@ -25,6 +27,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                         ->check(CLI::PositiveNumber);
   auto* url = cli.add_option("--server-config-url", o.serverConfigUrl, "Where the server configuration is fetched");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (with --frames N: frame N) and exit");
+  cli.add_option("--scene", o.scene, "Start in this scene (a scene file under assets/Scenes) to preview it");
+  cli.add_flag("--autoplay", o.autoplay, "Let the bot play (through the same touches a player makes)");
+  std::string levels;
+  auto* levelsOpt = cli.add_option("--levels", levels, "Levels the bot plays, e.g. 1-10 (default 1-10)");
   cli.add_option("--width", o.width, "Window width")->check(CLI::Range(200, 4000));
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
   try {
@@ -32,6 +38,29 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e);
     return std::nullopt;
+  }
+  if (levelsOpt->count() > 0) {
+    int a = 0, b = 0;
+    char dash = 0;
+    std::istringstream in(levels);
+    if (!(in >> a)) {
+      std::cerr << "--levels: expected A-B or A, got \"" << levels << "\"\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    b = a;
+    if (in >> dash && (dash != '-' || !(in >> b))) {
+      std::cerr << "--levels: expected A-B or A, got \"" << levels << "\"\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    if (a < 1 || b < a) {
+      std::cerr << "--levels: the range must start at 1 or more and not run backwards\n";
+      exitCode = 2;
+      return std::nullopt;
+    }
+    o.firstLevel = a;
+    o.lastLevel = b;
   }
   o.adsGiven = ads->count() > 0;
   o.adSecondsGiven = adSeconds->count() > 0;

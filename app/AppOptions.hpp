@@ -19,6 +19,10 @@ struct AppOptions {
   std::string serverConfigUrl;
   std::string feedbackEmail;
   std::string screenshot;  // write a PNG of the last frame here
+  std::string scene;  // start in this scene instead of the boot scene (designers' previews)
+  bool autoplay = false;
+  int firstLevel = 1;
+  int lastLevel = 10;
   int width = 540;
   int height = 960;
   // Which settings the command line gave (the settings file does not override those).

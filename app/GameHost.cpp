@@ -18,6 +18,7 @@
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/GameScenes.hpp"
 #include "game/frame/GameSetup.hpp"
+#include "game/play/AutoPlayer.hpp"
 
 #include <SDL.h>
 
@@ -59,6 +60,13 @@ int GameHost::Run() {
     if (options_.screenshot.empty()) {
       engine::Log::Warn("no display found, running headless");
       options_.headless = true;
+      if (!options_.autoplay && options_.frames < 0) {
+        // Nothing to show and nobody to play: the bot shows the first levels instead.
+        engine::Log::Info("the bot plays levels 1-3");
+        options_.autoplay = true;
+        options_.firstLevel = 1;
+        options_.lastLevel = 3;
+      }
     } else {
       // A picture is wanted: draw into an invisible offscreen window instead.
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -88,7 +96,13 @@ int GameHost::Run() {
   DesktopSdkPresenter::Install();
 
   SetUpGame();
-  engine.scenes().LoadScene(FIRST_SCENE);
+  if (options_.autoplay) {
+    AutoPlayer::Options bot;
+    bot.firstLevel = options_.firstLevel;
+    bot.lastLevel = options_.lastLevel;
+    AutoPlayer::Install(bot);
+  }
+  if (!engine.scenes().LoadScene(options_.scene.empty() ? FIRST_SCENE : options_.scene)) return 2;
 
   int code = 0;
   if (!options_.headless && OpenWindow()) {
@@ -107,7 +121,11 @@ int GameHost::Run() {
 }
 
 int GameHost::RunHeadless() {
-  const std::int64_t frames = options_.frames >= 0 ? options_.frames : HEADLESS_DEFAULT_FRAMES;
+  std::int64_t frames = options_.frames >= 0 ? options_.frames : HEADLESS_DEFAULT_FRAMES;
+  if (options_.autoplay && options_.frames < 0) {
+    // The bot ends the run itself; this only bounds a bot that got stuck.
+    frames = static_cast<std::int64_t>(options_.lastLevel - options_.firstLevel + 1) * 400 * 60;
+  }
   engine::Engine& engine = engine::Engine::Get();
   for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) engine.Tick(HEADLESS_DT);
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,

@@ -36,23 +36,48 @@ std::array<glm::vec3, ConvexHull::DIRECTIONS> MakeDirections() {
 // Indices of the extreme input points, one per direction, without repeats.
 std::vector<std::uint32_t> ExtremePoints(const std::vector<glm::vec3>& points) {
   static const auto dirs = MakeDirections();
-  std::array<float, ConvexHull::DIRECTIONS> best;
-  std::array<std::uint32_t, ConvexHull::DIRECTIONS> at{};
-  best.fill(-INFINITY);
+  constexpr std::size_t K = ConvexHull::DIRECTIONS;
+  // Directions side by side and no branch in the inner loop, so that it runs on vector lanes.
+  float dx[K], dy[K], dz[K], best[K];
+  std::uint32_t at[K];
+  for (std::size_t k = 0; k < K; ++k) {
+    dx[k] = dirs[k].x;
+    dy[k] = dirs[k].y;
+    dz[k] = dirs[k].z;
+    best[k] = -INFINITY;
+    at[k] = 0;
+  }
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const glm::vec3 p = points[i];
-    for (std::size_t k = 0; k < dirs.size(); ++k) {
-      const float d = glm::dot(p, dirs[k]);
-      if (d > best[k]) {
-        best[k] = d;
-        at[k] = static_cast<std::uint32_t>(i);
-      }
+    const float px = points[i].x, py = points[i].y, pz = points[i].z;
+    const auto index = static_cast<std::uint32_t>(i);
+    for (std::size_t k = 0; k < K; ++k) {
+      const float d = px * dx[k] + py * dy[k] + pz * dz[k];
+      const bool more = d > best[k];
+      best[k] = more ? d : best[k];
+      at[k] = more ? index : at[k];
     }
   }
-  std::vector<std::uint32_t> out(at.begin(), at.end());
+  std::vector<std::uint32_t> out(at, at + K);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+// The smallest scale about c of the polytope {x : m_f.(x - c) <= 1} that holds every point:
+// the largest m_f.(p - c). Per-plane maxima over the points keep the inner loop branch-free.
+float CoveringScale(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& m, const glm::vec3& c) {
+  const std::size_t f = m.size();
+  std::vector<float> mx(f), my(f), mz(f), best(f, 1.0f);
+  for (std::size_t k = 0; k < f; ++k) {
+    mx[k] = m[k].x;
+    my[k] = m[k].y;
+    mz[k] = m[k].z;
+  }
+  for (const glm::vec3& p : points) {
+    const float px = p.x - c.x, py = p.y - c.y, pz = p.z - c.z;
+    for (std::size_t k = 0; k < f; ++k) best[k] = std::max(best[k], mx[k] * px + my[k] * py + mz[k] * pz);
+  }
+  return *std::max_element(best.begin(), best.end());
 }
 
 // The hull's facet planes, found by brute force over point triples: with at most 32 points that is
@@ -67,16 +92,11 @@ class Builder {
       hi = glm::max(hi, q);
     }
     eps_ = 1e-7 * std::max(glm::length(hi - lo), 1e-30);
-    // A triple's plane that is no facet usually has a neighbour of the triple on its far side, so
-    // the test looks at the points near the first corner first and mostly stops after a few.
-    const std::size_t n = p_.size();
-    near_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      near_[i].resize(n);
-      for (std::size_t k = 0; k < n; ++k) near_[i][k] = static_cast<std::uint32_t>(k);
-      std::sort(near_[i].begin(), near_[i].end(), [&](std::uint32_t a, std::uint32_t b) {
-        return glm::length(p_[a] - p_[i]) < glm::length(p_[b] - p_[i]);
-      });
+    // Coordinates side by side, so that the side test of a triple runs over blocks of points.
+    for (const auto& q : p_) {
+      xs_.push_back(q.x);
+      ys_.push_back(q.y);
+      zs_.push_back(q.z);
     }
   }
 
@@ -108,10 +128,17 @@ class Builder {
     glm::dvec3 nrm = cr / len;
     double d = glm::dot(nrm, p_[i]);
     bool above = false, below = false;
-    for (std::uint32_t q : near_[i]) {
-      const double s = glm::dot(nrm, p_[q]) - d;
-      above = above || s > eps_;
-      below = below || s < -eps_;
+    const std::size_t n = p_.size();
+    for (std::size_t start = 0; start < n; start += BLOCK) {
+      const std::size_t end = std::min(n, start + BLOCK);
+      int up = 0, down = 0;
+      for (std::size_t q = start; q < end; ++q) {
+        const double s = nrm.x * xs_[q] + nrm.y * ys_[q] + nrm.z * zs_[q] - d;
+        up |= s > eps_;
+        down |= s < -eps_;
+      }
+      above = above || up;
+      below = below || down;
       if (above && below) return true;
     }
     if (!above && !below) return false;  // every point on this plane
@@ -124,7 +151,8 @@ class Builder {
   }
 
   const std::vector<glm::dvec3>& p_;
-  std::vector<std::vector<std::uint32_t>> near_;
+  static constexpr std::size_t BLOCK = 8;
+  std::vector<double> xs_, ys_, zs_;
   std::vector<Plane> planes_;
   double eps_ = 0.0;
 };
@@ -156,11 +184,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
     scaled.push_back(glm::vec3(f.n / std::max(h, 1e-30)));
   }
   const glm::vec3 cf(c);
-  float s = 1.0f;
-  for (const auto& p : points) {
-    const glm::vec3 d = p - cf;
-    for (const auto& m : scaled) s = std::max(s, glm::dot(m, d));
-  }
+  float s = CoveringScale(points, scaled, cf);
   if (s > 1.0f) s *= 1.0f + 1e-6f;  // rounding must not leave the farthest point a hair outside
   for (auto& p : hull.points_) p = cf + (p - cf) * s;
   for (const Plane& f : builder.planes()) {

@@ -22,7 +22,7 @@ constexpr int LOWER = 1;
 constexpr float ON_PLANE = 1e-6f;
 // Outline points closer than this fraction of the outline's size are one point: the same edge of a
 // solid is often stored twice (UV and normal seams) and each copy is cut on its own.
-constexpr double WELD = 1e-5;
+constexpr double WELD = 1e-6;
 
 struct Corner {
   std::uint32_t vertex;
@@ -92,15 +92,29 @@ class Cutter {
   std::optional<MeshHalves> Run() {
     if (!Classify()) return std::nullopt;
     for (int h = 0; h < 2; ++h) StartHalf(halves_[h], h == UPPER ? "_upper" : "_lower");
+    CopyVertices();
     for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
       const auto& idx = src_.subMeshes[s];
       for (std::size_t t = 0; t + 2 < idx.size(); t += 3) CutTriangle(static_cast<int>(s), idx[t], idx[t + 1], idx[t + 2]);
     }
     if (halves_[UPPER].triangles == 0 || halves_[LOWER].triangles == 0) return std::nullopt;
     WeldOutline();
+    std::vector<std::vector<std::uint32_t>> loops[2];
+    std::vector<std::pair<int, int>> edges[2];
     for (int h = 0; h < 2; ++h) {
-      if (!Cap(halves_[h], h)) return std::nullopt;
+      if (!Loops(halves_[h], loops[h], edges[h])) return std::nullopt;
     }
+    // Both caps are usually one outline seen from either side: triangulate it once. They differ
+    // only where a face of the mesh lies in the plane.
+    std::vector<std::uint32_t> tris[2];
+    Triangulate(loops[UPPER], tris[UPPER]);
+    if (Mirrored(edges[UPPER], edges[LOWER])) {
+      tris[LOWER] = tris[UPPER];
+      for (std::size_t t = 0; t + 2 < tris[LOWER].size(); t += 3) std::swap(tris[LOWER][t + 1], tris[LOWER][t + 2]);
+    } else {
+      Triangulate(loops[LOWER], tris[LOWER]);
+    }
+    for (int h = 0; h < 2; ++h) AddCap(halves_[h], h, tris[h]);
     for (auto& half : halves_) half.mesh->MarkChanged();
     return MeshHalves{halves_[UPPER].mesh, halves_[LOWER].mesh};
   }
@@ -132,7 +146,9 @@ class Cutter {
     half.mesh->name = src_.name + suffix;
     half.mesh->subMeshes.resize(src_.subMeshes.size());
     half.remap.assign(src_.positions.size(), -1);
-    const std::size_t reserve = src_.positions.size() / 2 + 64;
+    // Room for a half that keeps nearly everything, so that no array grows during the cut.
+    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) half.mesh->subMeshes[s].reserve(src_.subMeshes[s].size() + 64);
+    const std::size_t reserve = src_.positions.size() + 256;
     half.mesh->positions.reserve(reserve);
     half.mesh->uvs.reserve(reserve);
     if (hasNormals_) half.mesh->normals.reserve(reserve);
@@ -157,18 +173,20 @@ class Cutter {
     return static_cast<int>(planePos_.size() - 1);
   }
 
-  Corner Keep(int h, std::uint32_t i) {
-    Half& half = halves_[h];
-    if (half.remap[i] < 0) {
-      half.remap[i] = static_cast<int>(PushVertex(half, src_.positions[i], NormalOf(i), UvOf(i), ColorOf(i)));
+  // Every vertex goes to the half on its side in one pass, those on the plane to both, so that the
+  // faces that the plane does not cross (nearly all of them) only need their indices mapped.
+  void CopyVertices() {
+    for (std::size_t i = 0; i < src_.positions.size(); ++i) {
+      const auto k = static_cast<std::uint32_t>(i);
+      for (int h = 0; h < 2; ++h) {
+        if (side_[i] == (h == UPPER ? -1 : 1)) continue;
+        halves_[h].remap[i] = static_cast<int>(PushVertex(halves_[h], src_.positions[i], NormalOf(k), UvOf(k), ColorOf(k)));
+      }
+      if (side_[i] == 0) vertexPlane_[i] = NewPlanePoint(src_.positions[i]);
     }
-    int plane = -1;
-    if (side_[i] == 0) {
-      if (vertexPlane_[i] < 0) vertexPlane_[i] = NewPlanePoint(src_.positions[i]);
-      plane = vertexPlane_[i];
-    }
-    return {static_cast<std::uint32_t>(half.remap[i]), plane};
   }
+
+  Corner Keep(int h, std::uint32_t i) const { return {static_cast<std::uint32_t>(halves_[h].remap[i]), vertexPlane_[i]}; }
 
   // The point where edge (a, b) crosses the plane, made once per edge so that both triangles on
   // it share the new vertex.
@@ -196,9 +214,12 @@ class Cutter {
 
   void Emit(int h, int sub, const Corner& a, const Corner& b, const Corner& c) {
     Half& half = halves_[h];
-    half.mesh->subMeshes[static_cast<std::size_t>(sub)].insert(half.mesh->subMeshes[static_cast<std::size_t>(sub)].end(),
-                                                                {a.vertex, b.vertex, c.vertex});
+    auto& idx = half.mesh->subMeshes[static_cast<std::size_t>(sub)];
+    idx.push_back(a.vertex);
+    idx.push_back(b.vertex);
+    idx.push_back(c.vertex);
     ++half.triangles;
+    if ((a.plane < 0) + (b.plane < 0) + (c.plane < 0) >= 2) return;  // no edge in the plane
     const Corner* cs[3] = {&a, &b, &c};
     for (int k = 0; k < 3; ++k) {
       const Corner& p = *cs[k];
@@ -227,8 +248,6 @@ class Cutter {
   }
 
   void CutTriangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const auto& P = src_.positions;
-    if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;  // no area, nothing to keep
     std::uint32_t v[3] = {a, b, c};
     const int s[3] = {side_[a], side_[b], side_[c]};
     const bool hasAbove = s[0] > 0 || s[1] > 0 || s[2] > 0;
@@ -238,6 +257,10 @@ class Cutter {
       Emit(h, sub, Keep(h, a), Keep(h, b), Keep(h, c));
       return;
     }
+    // A face without area across the plane (a pole of a sphere, say) would only split into
+    // slivers; faces on one side pass through as they are, like the rest.
+    const auto& P = src_.positions;
+    if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;
     // Rotate (keeping the winding) so that v[0] is the odd vertex: the one on the plane, or else
     // the one alone on its side.
     int first = 0;
@@ -295,8 +318,8 @@ class Cutter {
   }
 
   // The cap's outline: the half's open edges, turned round, chained into loops.
-  bool Loops(const Half& half, std::vector<std::vector<std::uint32_t>>& loops) const {
-    std::vector<std::pair<int, int>> edges;  // cap direction, canonical pairs with a net count
+  bool Loops(const Half& half, std::vector<std::vector<std::uint32_t>>& loops, std::vector<std::pair<int, int>>& edges) const {
+    // Cap direction, sorted by start.
     std::vector<std::pair<std::uint64_t, int>> keyed;
     keyed.reserve(half.planeEdges.size());
     for (const auto& e : half.planeEdges) {
@@ -356,13 +379,20 @@ class Cutter {
     return {r.x + static_cast<float>(su) * r.width, r.y + static_cast<float>(1.0 - sv) * r.height};
   }
 
-  bool Cap(Half& half, int h) {
-    std::vector<std::vector<std::uint32_t>> loops;
-    if (!Loops(half, loops)) return false;
-    std::vector<std::uint32_t> tris;
+  static bool Mirrored(const std::vector<std::pair<int, int>>& a, std::vector<std::pair<int, int>> b) {
+    if (a.size() != b.size()) return false;
+    for (auto& e : b) std::swap(e.first, e.second);
+    std::sort(b.begin(), b.end());
+    return a == b;
+  }
+
+  void Triangulate(const std::vector<std::vector<std::uint32_t>>& loops, std::vector<std::uint32_t>& tris) const {
     if (!PolygonTriangulator::Triangulate(points2d_, loops, tris)) {
       Log::Warn("mesh {}: the cut outline could not be triangulated cleanly ({} loops)", src_.name, loops.size());
     }
+  }
+
+  void AddCap(Half& half, int h, const std::vector<std::uint32_t>& tris) {
     Mesh& m = *half.mesh;
     int sub = options_.capSubMesh;
     if (sub < 0 || sub >= m.subMeshCount()) {
@@ -381,7 +411,6 @@ class Cutter {
       m.RecalculateNormals();
       std::fill(m.normals.begin() + static_cast<std::ptrdiff_t>(capStart), m.normals.end(), out);
     }
-    return true;
   }
 
   const Mesh& src_;

@@ -7,11 +7,16 @@
 namespace engine {
 namespace {
 
+// Relative turn below which three points count as collinear.
+constexpr double FLAT = 1e-9;
+
 struct Node {
   std::uint32_t id;
   glm::dvec2 p;
   int prev;
   int next;
+  bool reflex = false;  // or flat: only such points can lie inside an ear
+  bool removed = false;
 };
 
 double Cross(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
@@ -41,9 +46,10 @@ class Clipper {
   int AddRing(const std::vector<std::uint32_t>& loop, bool reverse) {
     const int first = static_cast<int>(nodes_.size());
     const int n = static_cast<int>(loop.size());
+    nodes_.reserve(nodes_.size() + loop.size() + 2);
     for (int k = 0; k < n; ++k) {
       const std::uint32_t id = loop[static_cast<std::size_t>(reverse ? n - 1 - k : k)];
-      nodes_.push_back({id, pts_[id], first + (k + n - 1) % n, first + (k + 1) % n});
+      nodes_.push_back({id, pts_[id], first + (k + n - 1) % n, first + (k + 1) % n, false, false});
     }
     return first;
   }
@@ -72,13 +78,27 @@ class Clipper {
   bool Clip(int start) {
     int count = 1;
     for (int i = nodes_[start].next; i != start; i = nodes_[i].next) ++count;
+    // Clipping an ear only ever turns its neighbours convex, so the reflex list made once stays a
+    // superset and the ear test need not look at any convex point.
+    int i = start;
+    do {
+      UpdateReflex(i);
+      if (nodes_[i].reflex) reflex_.push_back(i);
+      i = nodes_[i].next;
+    } while (i != start);
+    // By x, so that an ear looks only at the reflex points within its own x range.
+    std::sort(reflex_.begin(), reflex_.end(), [&](int a, int b) { return nodes_[a].p.x < nodes_[b].p.x; });
+    sorted_ = reflex_.size();
     bool clean = true;
     int cur = start, stall = 0, mode = 0;
     while (count > 3) {
       if (IsEar(cur, mode)) {
-        const int next = nodes_[cur].next;
-        Emit(nodes_[cur].prev, cur, next);
-        Link(nodes_[cur].prev, next);
+        const int next = nodes_[cur].next, prev = nodes_[cur].prev;
+        Emit(prev, cur, next);
+        Link(prev, next);
+        nodes_[cur].removed = true;
+        UpdateReflex(prev);
+        UpdateReflex(next);
         --count;
         cur = next;
         stall = 0;
@@ -104,6 +124,16 @@ class Clipper {
     nodes_[a].next = b;
     nodes_[b].prev = a;
   }
+  void UpdateReflex(int i) {
+    const bool was = nodes_[i].reflex;
+    const glm::dvec2 &a = nodes_[nodes_[i].prev].p, &b = nodes_[i].p, &c = nodes_[nodes_[i].next].p;
+    const double cr = Cross(a, b, c);
+    // Turns within rounding of straight are not reflex: cut points along a smooth outline are
+    // nearly collinear by the dozen, and only a real dent can hide a point inside an ear.
+    const glm::dvec2 ab = b - a, bc = c - b;
+    nodes_[i].reflex = cr == 0.0 || (cr < 0.0 && cr * cr > FLAT * FLAT * glm::dot(ab, ab) * glm::dot(bc, bc));
+    if (nodes_[i].reflex && !was && !reflex_.empty()) reflex_.push_back(i);  // only after a forced clip
+  }
   void Emit(int a, int b, int c) { out_.insert(out_.end(), {nodes_[a].id, nodes_[b].id, nodes_[c].id}); }
 
   bool IsEar(int b, int mode) const {
@@ -111,12 +141,24 @@ class Clipper {
     const int a = nodes_[b].prev, c = nodes_[b].next;
     const glm::dvec2 &pa = nodes_[a].p, &pb = nodes_[b].p, &pc = nodes_[c].p;
     const double cr = Cross(pa, pb, pc);
-    if (mode == 1) return cr >= 0.0;
+    if (mode == 1) return cr >= -FLAT * glm::length(pb - pa) * glm::length(pc - pb);
     if (cr <= 0.0) return false;
-    for (int j = nodes_[c].next; j != a; j = nodes_[j].next) {
+    const glm::dvec2 lo = glm::min(pa, glm::min(pb, pc)), hi = glm::max(pa, glm::max(pb, pc));
+    auto blocks = [&](int j) {
       const glm::dvec2& q = nodes_[j].p;
-      if (q == pa || q == pb || q == pc) continue;
-      if (InTriangle(pa, pb, pc, q)) return false;
+      if (q.x < lo.x || q.y < lo.y || q.x > hi.x || q.y > hi.y) return false;
+      if (nodes_[j].removed || !nodes_[j].reflex || j == a || j == b || j == c) return false;
+      if (q == pa || q == pb || q == pc) return false;
+      return InTriangle(pa, pb, pc, q);
+    };
+    const auto first = reflex_.begin(), last = reflex_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    auto it = std::lower_bound(first, last, lo.x, [&](int j, double x) { return nodes_[j].p.x < x; });
+    for (; it != last && nodes_[*it].p.x <= hi.x; ++it) {
+      if (blocks(*it)) return false;
+    }
+    // Points that turned reflex after a forced clip, unsorted.
+    for (auto rest = last; rest != reflex_.end(); ++rest) {
+      if (blocks(*rest)) return false;
     }
     return true;
   }
@@ -167,6 +209,8 @@ class Clipper {
   const std::vector<glm::dvec2>& pts_;
   std::vector<std::uint32_t>& out_;
   std::vector<Node> nodes_;
+  std::vector<int> reflex_;
+  std::size_t sorted_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/frame/GamePrepare.hpp"
 #include "game/frame/LoadingResourcesScene.hpp"
 #include "game/frame/LoadingScene.hpp"
+#include "game/play/BrevoGameScene.hpp"
 
 namespace brevo {
 namespace {
@@ -20,8 +21,6 @@ void BuildLoadingResourcesScene(engine::Scene&) {
   engine::GameObject::Create("LoadingResourcesScene")->AddComponent<LoadingResourcesScene>();
 }
 
-// The run's content is added to this root by the level code.
-void BuildGameScene(engine::Scene&) { engine::GameObject::Create("GameRoot"); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ void RegisterGameScenes() {
   engine::SceneManager& scenes = engine::Engine::Get().scenes();
   scenes.RegisterScene(FIRST_SCENE, BuildStartScene);
   scenes.RegisterScene(LOADING_RESOURCES_SCENE, BuildLoadingResourcesScene);
-  scenes.RegisterScene(GAME_SCENE, BuildGameScene);
+  scenes.RegisterScene(GAME_SCENE, BrevoGameScene::BuildScene);
 }
 
 }  // namespace brevo

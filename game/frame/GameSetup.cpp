@@ -10,6 +10,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/frame/GameScenes.hpp"
+#include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
 
 namespace brevo {
@@ -39,6 +40,7 @@ void SetUpGame() {
   engine::RegisterUiComponents();
   engine::MeshCollider::SetMeshSource(MeshForCollider);
   RegisterModels();
+  RegisterPlayComponents();
   // The two halves of a cut fruit fall away through the blade instead of bouncing off it.
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));

@@ -3,6 +3,9 @@
 #include "tests/support/RunProcess.hpp"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +77,61 @@ TEST(Boot, BrokenConfigurationStopsStartUpWithOneClearMessage) {
   EXPECT_NE(r.output.find("WheelConfigs"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("start-up stopped"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("scene loaded: Brevo_GameScene"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The scene preview draws a dialog through the real window path (offscreen driver in CI).
+TEST(Boot, ScenePreviewScreenshotShowsTheDialogOverADimmedScreen) {
+  TempDir data;
+  const std::string shot = data.file("dialog.png");
+  const auto r = RunProcess({BREVO_EXE, "--scene", "DialogSample", "--screenshot", shot, "--frames", "3",
+                             "--data-dir", data.path().string()},
+                            {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr) << "a PNG was written";
+  auto at = [&](int x, int y) {
+    const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const auto corner = at(5, 5);
+  const auto panel = at(w / 2, h / 2 - h / 6);
+  stbi_image_free(px);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 150) << "the overlay dims the screen";
+  EXPECT_GT(panel[0] + panel[1] + panel[2], 600) << "the light panel is drawn in the middle";
+}
+
+}  // namespace
+
+namespace {
+
+int CountLines(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(Autoplay, TheBotWinsLevelsOneToTen) {
+  TempDir data;
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--autoplay", "--levels", "1-10", "--seed", "1", "--data-dir",
+                             data.path().string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(CountLines(r.output, "\"won\":true"), 10) << r.output;
+  EXPECT_EQ(CountLines(r.output, "\"won\":false"), 0) << r.output;
+  EXPECT_NE(r.output.find("{\"level\":10,"), std::string::npos) << r.output;
+}
+
+TEST(Autoplay, WithoutADisplayThePlainCommandPlaysTheFirstThreeLevels) {
+  TempDir data;
+  const auto r = RunProcess({BREVO_EXE, "--seed", "2", "--data-dir", data.path().string()},
+                            {"DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+  EXPECT_EQ(CountLines(r.output, ",\"won\":true,"), 3) << r.output;
 }
 
 }  // namespace

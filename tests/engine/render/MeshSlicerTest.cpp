@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,7 +80,8 @@ MeshPtr Sphere(float r, int segments, int rings) {
   for (int y = 1; y < rings; ++y) {
     const float theta = glm::pi<float>() * static_cast<float>(y) / static_cast<float>(rings);
     for (int x = 0; x <= segments; ++x) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(x) / static_cast<float>(segments);
+      // The seam's two columns share their positions exactly, as exported models do.
+      const float phi = glm::two_pi<float>() * static_cast<float>(x % segments) / static_cast<float>(segments);
       const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi));
       add(n, {static_cast<float>(x) / static_cast<float>(segments), static_cast<float>(y) / static_cast<float>(rings)});
     }
@@ -105,10 +107,10 @@ MeshPtr Torus(float major, float minor, int segments, int sides) {
   m->subMeshes.resize(1);
   const auto row = static_cast<std::uint32_t>(sides + 1);
   for (int i = 0; i <= segments; ++i) {
-    const float u = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    const float u = glm::two_pi<float>() * static_cast<float>(i % segments) / static_cast<float>(segments);
     const glm::vec3 radial(std::cos(u), 0, std::sin(u));
     for (int j = 0; j <= sides; ++j) {
-      const float v = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(sides);
+      const float v = glm::two_pi<float>() * static_cast<float>(j % sides) / static_cast<float>(sides);
       const glm::vec3 n = radial * std::cos(v) + glm::vec3(0, std::sin(v), 0);
       m->positions.push_back(radial * major + n * minor);
       m->normals.push_back(n);
@@ -175,27 +177,45 @@ double Area(const Mesh& m, int sub) {
   return area;
 }
 
-// Closed and consistently wound once vertices are merged by position: every directed edge
-// appears exactly once and so does its reverse. Returns the first fault found, empty when closed.
+// Closed and consistently wound once vertices are merged by position: every directed edge is
+// matched by as many edges running the other way (each edge between two faces, no crack, no face
+// turned wrong). Returns the first fault found, empty when closed.
 std::string ClosedFault(const Mesh& m) {
-  std::map<std::tuple<long, long, long>, int> ids;
-  auto id = [&](const glm::vec3& p) {
-    const auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
-    return ids.emplace(key, static_cast<int>(ids.size())).first->second;
-  };
+  // Points within a hair of each other are one point (a sweep along x, not a grid, so that no
+  // pair is split by a cell border).
+  constexpr float HAIR = 2e-7f;
+  std::vector<std::uint32_t> order(m.positions.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return m.positions[a].x < m.positions[b].x; });
+  std::vector<int> weld(m.positions.size(), -1);
+  int next = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const glm::vec3& p = m.positions[order[k]];
+    for (std::size_t j = k; j-- > 0 && p.x - m.positions[order[j]].x <= HAIR;) {
+      const glm::vec3 d = glm::abs(p - m.positions[order[j]]);
+      if (d.y <= HAIR && d.z <= HAIR) {
+        weld[order[k]] = weld[order[j]];
+        break;
+      }
+    }
+    if (weld[order[k]] < 0) weld[order[k]] = next++;
+  }
+  auto id = [&](std::uint32_t i) { return weld[i]; };
   std::map<std::pair<int, int>, int> directed;
-  for (const auto& sub : m.subMeshes) {
+  for (std::size_t s = 0; s < m.subMeshes.size(); ++s) {
+    const auto& sub = m.subMeshes[s];
     for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
-      const int v[3] = {id(m.positions[sub[t]]), id(m.positions[sub[t + 1]]), id(m.positions[sub[t + 2]])};
+      const int v[3] = {id(sub[t]), id(sub[t + 1]), id(sub[t + 2])};
       for (int k = 0; k < 3; ++k) {
-        if (v[k] == v[(k + 1) % 3]) return "a triangle with two corners at one point";
-        ++directed[{v[k], v[(k + 1) % 3]}];
+        // A needle split across its width may leave two corners within a hair: such an edge has
+        // no length and pairs with nothing.
+        if (v[k] != v[(k + 1) % 3]) ++directed[{v[k], v[(k + 1) % 3]}];
       }
     }
   }
   for (const auto& [e, n] : directed) {
     auto back = directed.find({e.second, e.first});
-    if (n != 1 || back == directed.end() || back->second != 1) return "an edge not shared by exactly two faces";
+    if (back == directed.end() || back->second != n) return "an edge not matched by an edge of a face turned the other way";
   }
   return directed.empty() ? "no faces" : "";
 }
@@ -237,6 +257,9 @@ const std::vector<CutCase> CUT_CASES = {
     {"UPrismAlongItsFace", UPrism, {{0, 0, 0.5f}, {0, 0, 1}}, 7.0},
     // Cross-section: two separate rectangles, one per arm.
     {"UPrismAcrossBothArms", UPrism, {{0, 2, 0}, {0, 1, 0}}, 2.0},
+    // The floor of the notch lies in the plane: it stays with the lower half, and each cap covers
+    // only the two arms.
+    {"UPrismAtTheNotchFloor", UPrism, {{0, 1, 0}, {0, 1, 0}}, 2.0},
     // Cross-section: a ring (an outline with a hole); every vertex of it is a mesh vertex.
     {"TorusThroughItsHole", [] { return Torus(1.0f, 0.3f, 48, 24); }, {{0, 0, 0}, {0, 1, 0}},
      RegularPolygonArea(48, 1.3) - RegularPolygonArea(48, 0.7)},
@@ -314,6 +337,7 @@ TEST(MeshSlicerTest, CapsGoIntoAGivenSubMeshWhenAHalfIsCutAgain) {
   auto first = engine::MeshSlicer::SliceMesh(*sphere, {{0.1f, 0, 0}, {1, 0, 0}});
   ASSERT_TRUE(first.has_value());
   const Mesh& half = *first->lower;
+  ASSERT_EQ(ClosedFault(half), "");
   auto second = engine::MeshSlicer::SliceMesh(half, {{0, 0.05f, 0}, {0, 1, 0.2f}}, {{}, 1});
   ASSERT_TRUE(second.has_value());
   for (const Mesh* quarter : {second->upper.get(), second->lower.get()}) {

@@ -1,4 +1,6 @@
 #include "game/frame/GameScenes.hpp"
+#include "game/frame/GameSetup.hpp"
+#include "game/play/BrevoGameView.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -26,7 +28,7 @@ int Occurrences(const std::string& text, const std::string& needle) {
 }
 
 TEST_F(GameScenesTest, BootGoesFromTheStartSceneIntoTheGameScene) {
-  RegisterGameScenes();
+  SetUpGame();
   engine::Log::StartCapture();
   ASSERT_TRUE(engine().scenes().LoadScene(FIRST_SCENE));
   Frames(3);
@@ -40,7 +42,7 @@ TEST_F(GameScenesTest, BootGoesFromTheStartSceneIntoTheGameScene) {
   EXPECT_EQ(Occurrences(log, "LogicMan OnGameEnter"), 1);
 
   // What the boot keeps: its own object and the SDK's receiver; the loading scene is gone.
-  EXPECT_NE(engine::GameObject::Find("GameRoot"), nullptr);
+  EXPECT_NE(engine::FindObjectOfType<BrevoGameView>(), nullptr);
   EXPECT_NE(engine::GameObject::Find("GamePrepare"), nullptr);
   ASSERT_NE(engine::GameObject::Find("NativeCallBack"), nullptr);
   EXPECT_NE(engine::GameObject::Find("NativeCallBack")->GetComponent<NativeCallBack>(), nullptr);
@@ -48,7 +50,7 @@ TEST_F(GameScenesTest, BootGoesFromTheStartSceneIntoTheGameScene) {
 }
 
 TEST_F(GameScenesTest, LaterEntriesDoNotStartTheLogicOrTheProcessAgain) {
-  RegisterGameScenes();
+  SetUpGame();
   engine::Log::StartCapture();
   engine().scenes().LoadScene(FIRST_SCENE);
   Frames(3);

@@ -4,6 +4,8 @@
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/frame/GameScenes.hpp"
+#include "game/frame/GameSetup.hpp"
+#include "game/play/BrevoGameView.hpp"
 #include "game/frame/LogicMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "tests/game/frame/BootFixture.hpp"
@@ -94,7 +96,7 @@ TEST_F(LoadingResourcesSceneTest, StartsTheLogicAfterADelayAndShowsTheBackground
 }
 
 TEST_F(LoadingResourcesSceneTest, OtherGamesDoNotStartThisGamesLogic) {
-  RegisterGameScenes();
+  SetUpGame();
   AppsMan::Instance()->SelectApp(AppName::Taverly);
   engine().scenes().RegisterScene("Taverly_GameScene", [](engine::Scene&) { engine::GameObject::Create("TaverlyRoot"); });
   Place();

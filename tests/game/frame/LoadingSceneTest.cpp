@@ -6,6 +6,8 @@
 #include "engine/platform/Localization.hpp"
 #include "engine/platform/Quality.hpp"
 #include "game/frame/GameScenes.hpp"
+#include "game/frame/GameSetup.hpp"
+#include "game/play/BrevoGameView.hpp"
 #include "game/frame/LogicMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "tests/game/frame/BootFixture.hpp"
@@ -21,7 +23,7 @@ class LoadingSceneTest : public test::BootTest {
 };
 
 TEST_F(LoadingSceneTest, QualityLevelFollowsDeviceMemory) {
-  RegisterGameScenes();
+  SetUpGame();
   LoadingScene* loading = Place();
   struct Case {
     int memoryMB;
@@ -40,7 +42,7 @@ TEST_F(LoadingSceneTest, QualityLevelFollowsDeviceMemory) {
 }
 
 TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScene) {
-  RegisterGameScenes();
+  SetUpGame();
   engine::Localization::Get().SetLanguage("English");
   Place()->OnEnterGameScene();
   EXPECT_EQ(engine::Localization::Get().language(), "Chinese");
@@ -51,11 +53,11 @@ TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScen
   EXPECT_TRUE(LogicMan::Instance()->started);
   Frames(1);
   EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
-  EXPECT_NE(engine::GameObject::Find("GameRoot"), nullptr);
+  EXPECT_NE(engine::FindObjectOfType<BrevoGameView>(), nullptr);
 }
 
 TEST_F(LoadingSceneTest, FirstFrameEntersTheGame) {
-  RegisterGameScenes();
+  SetUpGame();
   Place();
   EXPECT_FALSE(LogicMan::HasInstance());
   Frames(1);

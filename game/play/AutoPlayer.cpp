@@ -1,0 +1,283 @@
+#include "game/play/AutoPlayer.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/data/PlayerMan.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/play/AutoSteering.hpp"
+#include "game/play/BrevoGameView.hpp"
+#include "game/play/GameStep.hpp"
+#include "game/play/OptionalCalls.hpp"
+#include "game/ui/DialogManager.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <iostream>
+
+namespace brevo {
+namespace {
+
+const glm::vec2 FINGER_HOME{AutoPlayer::FINGER_HOME_X, AutoPlayer::FINGER_HOME_Y};
+constexpr float FINGER_MIN_X = 40.0f;
+constexpr float FINGER_MAX_X = 500.0f;
+constexpr int DRAG_FRAMES_BEFORE_RETRY = 10;
+
+engine::Button* FindButton(engine::GameObject* node, const std::string& name) {
+  if (!node->activeInHierarchy()) return nullptr;
+  if (node->name() == name) {
+    engine::Button* b = node->GetComponent<engine::Button>();
+    if (b && b->IsInteractable()) return b;
+  }
+  for (const auto& child : node->children()) {
+    if (engine::Button* b = FindButton(child.get(), name)) return b;
+  }
+  return nullptr;
+}
+
+bool RunOver(GameStep step) { return step == GameStep::Win || step == GameStep::End; }
+
+}  // namespace
+
+AutoPlayer* AutoPlayer::Install(const Options& options) {
+  for (AutoPlayer* old : engine::FindObjectsOfType<AutoPlayer>(true)) engine::Destroy(old->gameObject());
+  engine::GameObject* holder = engine::GameObject::Create("[AutoPlayer]");
+  holder->SetHidden(true);
+  engine::DontDestroyOnLoad(holder);
+  AutoPlayer* bot = holder->AddComponent<AutoPlayer>();
+  bot->options = options;
+  return bot;
+}
+
+std::string AutoPlayer::ToJson(const LevelRecord& r) {
+  nlohmann::ordered_json j;
+  j["level"] = r.level;
+  j["won"] = r.won;
+  j["fruit"] = r.fruit;
+  j["multiplier"] = r.multiplier;
+  j["gold"] = r.gold;
+  j["diamonds"] = r.diamonds;
+  j["simulated_seconds"] = std::round(r.simulatedSeconds * 1000.0) / 1000.0;
+  j["wall_seconds"] = std::round(r.wallSeconds * 1000.0) / 1000.0;
+  return j.dump();
+}
+
+void AutoPlayer::Update() {
+  if (finished_) return;
+  BrevoGameView* view = BrevoGameView::instance.Get();
+  if (phase_ != Phase::WaitView && (!view || view != view_.Get())) {
+    EndLevel();
+    if (finished_) return;
+  }
+  if (phase_ != Phase::WaitView && phase_ != Phase::Over && engine::Time::time() - simStart_ > options.levelTimeout) {
+    TimedOut();
+    return;
+  }
+  switch (phase_) {
+    case Phase::WaitView:
+      if (view) {
+        BeginLevel(*view);
+      } else {
+        PressDialogButton();
+      }
+      break;
+    case Phase::Press:
+    case Phase::Drag:
+      Starting(*view);
+      break;
+    case Phase::Run:
+      if (RunOver(view->gameStep)) {
+        Finish(*view);
+      } else {
+        Steer(*view);
+      }
+      break;
+    case Phase::Over:
+      current_.fruit = view->collectedFruit;
+      current_.multiplier = view->rewardMulti;
+      current_.gold = view->goldCount;
+      PressDialogButton();
+      break;
+  }
+}
+
+void AutoPlayer::BeginLevel(BrevoGameView& view) {
+  if (level_ == 0) level_ = options.firstLevel;
+  if (view_.Get() == &view) return;  // the scene we asked to leave has not gone yet
+  view_ = &view;
+  if (PlayerMan::Instance()->GetLevel() != level_) {
+    GoToLevel(level_);
+    return;
+  }
+  current_ = LevelRecord{};
+  current_.level = level_;
+  simStart_ = engine::Time::time();
+  wallStart_ = std::chrono::steady_clock::now();
+  phase_ = Phase::Press;
+}
+
+void AutoPlayer::Starting(BrevoGameView& view) {
+  if (view.gameStep == GameStep::Start) {
+    phase_ = Phase::Run;
+    steering_.Track();
+    return;
+  }
+  if (RunOver(view.gameStep)) {
+    Finish(view);
+    return;
+  }
+  if (optional_calls::HasDialog(DialogManager::Instance())) {
+    PressDialogButton();
+    return;
+  }
+  if (phase_ == Phase::Press) {
+    if (fingerDown_) {
+      Lift();
+      return;
+    }
+    finger_ = FINGER_HOME;
+    engine::Input::Get().InjectDown(FINGER, finger_);
+    fingerDown_ = true;
+    phase_ = Phase::Drag;
+    dragFrames_ = 0;
+    return;
+  }
+  if (dragFrames_ == 0) {
+    finger_.x += START_DRAG;
+    engine::Input::Get().InjectMove(FINGER, finger_);
+  }
+  // A drag the view did not see (it arrived while something else held the run) is tried again.
+  if (++dragFrames_ > DRAG_FRAMES_BEFORE_RETRY) phase_ = Phase::Press;
+}
+
+void AutoPlayer::Steer(BrevoGameView& view) {
+  engine::GameObject* blade = view.player.Get();
+  engine::Rigidbody* body = view.playerRb.Get();
+  if (!blade || !body || view.isBend) {
+    // The track turns under the blade; nothing to steer until it runs straight again.
+    MoveFinger(0.0f);
+    return;
+  }
+  const glm::vec3 pos = blade->transform()->position();
+  const auto ahead = steering_.Scan(pos, view.playerVelocity.z);
+  targetX_ = AutoSteering::ChooseTarget(pos.x, ahead, view.RoadMoveMaxOffset);
+  MoveFinger(AutoSteering::FingerOffset(pos.x, body->velocity().x, targetX_, view));
+}
+
+void AutoPlayer::Finish(BrevoGameView& view) {
+  current_.won = view.gameStep == GameStep::Win;
+  current_.fruit = view.collectedFruit;
+  current_.multiplier = view.rewardMulti;
+  current_.gold = view.goldCount;
+  Lift();
+  if (!current_.won) {
+    ReportLoss(view);
+    anyLost_ = true;
+    // A lost level is not played again: the result's reload brings the next one.
+    if (level_ < options.lastLevel) PlayerMan::Instance()->ForceSetLevel(level_ + 1);
+  }
+  phase_ = Phase::Over;
+}
+
+void AutoPlayer::ReportLoss(BrevoGameView& view) {
+  engine::GameObject* blade = view.player.Get();
+  if (!blade) return;
+  const glm::vec3 pos = blade->transform()->position();
+  engine::Log::Warn("AutoPlayer: level {} lost with the blade at ({:.2f}, {:.2f}, {:.2f}), steering to {:.2f}", level_,
+                    pos.x, pos.y, pos.z, targetX_);
+  for (const Sighting& s : AutoSteering::ScanAhead(pos - glm::vec3(0.0f, 0.0f, 2.0f), view.playerVelocity.z, 4.0f)) {
+    if (s.kind != Sighting::Kind::Obstacle) continue;
+    engine::Log::Warn("AutoPlayer:   obstacle x {:.2f}..{:.2f} z {:.2f}..{:.2f} from the blade", s.xMin, s.xMax,
+                      s.zNear - 2.0f, s.zFar - 2.0f);
+  }
+}
+
+void AutoPlayer::TimedOut() {
+  engine::Log::Warn("AutoPlayer: level {} not over after {} s, counted as lost", level_, options.levelTimeout);
+  Lift();
+  anyLost_ = true;
+  phase_ = Phase::Over;
+  if (level_ >= options.lastLevel) {
+    EndLevel();
+  } else {
+    GoToLevel(level_ + 1);
+  }
+}
+
+void AutoPlayer::EndLevel() {
+  if (phase_ != Phase::Over) anyLost_ = true;  // the level went away before it was decided
+  current_.diamonds = PlayerMan::Instance()->GetDiamonds();
+  current_.simulatedSeconds = engine::Time::time() - simStart_;
+  current_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  records.push_back(current_);
+  const std::string line = ToJson(current_);
+  if (output) {
+    output(line);
+  } else {
+    std::cout << line << std::endl;
+  }
+  Lift();
+  phase_ = Phase::WaitView;
+  if (level_ >= options.lastLevel) {
+    finished_ = true;
+    engine::Engine::Get().RequestQuit(anyLost_ ? 1 : 0);
+    return;
+  }
+  ++level_;
+}
+
+void AutoPlayer::MoveFinger(float dx) {
+  engine::Input& input = engine::Input::Get();
+  if (!fingerDown_) {
+    finger_ = FINGER_HOME;
+    input.InjectDown(FINGER, finger_);
+    fingerDown_ = true;
+    return;
+  }
+  if (dx == 0.0f) {
+    // A move too small to steer by tells the view to stop pushing; a finger held still would not.
+    wiggle_ = -wiggle_;
+    finger_.x += wiggle_;
+  } else if (finger_.x + dx < FINGER_MIN_X || finger_.x + dx > FINGER_MAX_X) {
+    // Out of room on the screen: lift and put the finger down again in the middle.
+    Lift();
+    return;
+  } else {
+    finger_.x += dx;
+  }
+  input.InjectMove(FINGER, finger_);
+}
+
+void AutoPlayer::Lift() {
+  if (!fingerDown_) return;
+  engine::Input::Get().InjectUp(FINGER, finger_);
+  fingerDown_ = false;
+}
+
+bool AutoPlayer::PressDialogButton() {
+  const float now = engine::Time::unscaledTime();
+  if (lastPress_ >= 0.0f && now - lastPress_ < BUTTON_INTERVAL) return false;
+  engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+  if (!canvas) return false;
+  for (const std::string& name : options.buttonNames) {
+    if (engine::Button* button = FindButton(canvas, name)) {
+      engine::Log::Info("AutoPlayer: pressing {}", name);
+      lastPress_ = now;
+      button->Click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void AutoPlayer::GoToLevel(int level) {
+  PlayerMan::Instance()->ForceSetLevel(level);
+  engine::Engine::Get().scenes().LoadScene(AppConstant::ScenePrefix + "GameScene");
+}
+
+}  // namespace brevo

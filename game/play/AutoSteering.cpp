@@ -1,0 +1,248 @@
+#include "game/play/AutoSteering.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "game/play/BrevoGameView.hpp"
+#include "game/play/BrevoItemRotate.hpp"
+#include "game/play/PencilMoveLeftRight.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brevo {
+namespace {
+
+constexpr float OBSTACLE_MARGIN = 0.12f;
+// Room beyond the margin is worth a little, so the blade threads the middle of a gap.
+constexpr float CLEARANCE_WORTH = 3.0f;
+constexpr float CLEARANCE_ENOUGH = 0.4f;
+constexpr float OBSTACLE_PENALTY = 100.0f;
+constexpr float FRUIT_WORTH = 1.0f;
+constexpr float GOLD_WORTH = 1.5f;
+constexpr float MOVE_COST = 0.3f;
+constexpr float TOO_LATE = 0.2f;
+// Obstacles count until the blade's back is clear of them by this much.
+constexpr float BEHIND_MARGIN = 0.3f;
+constexpr float PREDICT_STEP = 0.02f;
+// Target speed per unit of distance to the target, its limit, and how fast to reach it.
+constexpr float STEER_GAIN = 8.0f;
+constexpr float STEER_SPEED = 6.0f;
+constexpr float STEER_TAU = 0.1f;
+constexpr float MAX_FINGER_PIXELS = 40.0f;
+
+struct Box {
+  glm::vec3 lo{std::numeric_limits<float>::max()};
+  glm::vec3 hi{std::numeric_limits<float>::lowest()};
+  bool empty() const { return lo.x > hi.x; }
+  void Add(const glm::vec3& p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+};
+
+float LargestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// The world corners of a collider's shape (a sphere by its bounding box).
+std::vector<glm::vec3> Corners(const engine::Collider* c) {
+  const glm::mat4 m = c->gameObject()->transform()->localToWorldMatrix();
+  std::vector<glm::vec3> out;
+  if (const auto* b = dynamic_cast<const engine::BoxCollider*>(c)) {
+    const glm::vec3 h = b->size() * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 local = b->center() + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+      out.push_back(glm::vec3(m * glm::vec4(local, 1.0f)));
+    }
+  } else if (const auto* s = dynamic_cast<const engine::SphereCollider*>(c)) {
+    const glm::vec3 center = glm::vec3(m * glm::vec4(s->center(), 1.0f));
+    const float r = s->radius() * LargestScale(m);
+    out.push_back(center - glm::vec3(r));
+    out.push_back(center + glm::vec3(r));
+  }
+  return out;
+}
+
+Box ColliderBox(const engine::GameObject* go) {
+  Box box;
+  for (const engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
+    for (const glm::vec3& p : Corners(c)) box.Add(p);
+  }
+  if (box.empty()) box.Add(go->transform()->position());
+  return box;
+}
+
+// A prop spinning about its up axis covers the circle its furthest corner draws.
+bool SpinsFlat(const engine::GameObject* go) {
+  const BrevoItemRotate* r = go->GetComponent<BrevoItemRotate>();
+  return r && std::fabs(r->RotateSpeed.y) > 1.0f;
+}
+
+Box SweptBox(const engine::GameObject* go) {
+  const glm::vec3 pivot = go->transform()->position();
+  float reach = 0.0f;
+  float top = pivot.y, bottom = pivot.y;
+  for (const engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
+    for (const glm::vec3& p : Corners(c)) {
+      reach = std::max(reach, glm::length(glm::vec2(p.x - pivot.x, p.z - pivot.z)));
+      top = std::max(top, p.y);
+      bottom = std::min(bottom, p.y);
+    }
+  }
+  Box box;
+  box.Add({pivot.x - reach, bottom, pivot.z - reach});
+  box.Add({pivot.x + reach, top, pivot.z + reach});
+  return box;
+}
+
+// The x range a side-to-side mover's centre sweeps between `from` and `to` seconds from now,
+// stepping as the mover does.
+glm::vec2 PredictMover(const PencilMoveLeftRight& mover, float x, float from, float to) {
+  float speed = mover.moveSpeed;
+  const float half = mover.bounds.size().x * 0.5f;
+  glm::vec2 range(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+  for (float t = 0.0f; t <= to; t += PREDICT_STEP) {
+    if (t >= from) range = {std::min(range.x, x), std::max(range.y, x)};
+    x += speed * PREDICT_STEP;
+    if (x - half < -mover.xLimit) {
+      speed = std::fabs(speed);
+    } else if (x + half > mover.xLimit) {
+      speed = -std::fabs(speed);
+    }
+  }
+  if (range.x > range.y) range = {x, x};
+  return range;
+}
+
+constexpr float ROUGH_MARGIN = 3.0f;
+
+constexpr struct {
+  const char* tag;
+  Sighting::Kind kind;
+} TAGS[] = {{"Fruit", Sighting::Kind::Fruit}, {"Gold", Sighting::Kind::Gold}, {"Obstacle", Sighting::Kind::Obstacle}};
+
+// How one object looks from the blade; false when it is off the road ahead.
+bool Sight(engine::GameObject* go, Sighting::Kind kind, const glm::vec3& blade, float forwardSpeed, float window,
+           Sighting& out) {
+  // A cheap look at where the object stands before measuring its colliders.
+  const glm::vec3 at = go->transform()->position();
+  if (std::fabs(at.x) > AutoSteering::ROAD_HALF_SPAN + ROUGH_MARGIN) return false;
+  if (at.z - blade.z < -ROUGH_MARGIN || at.z - blade.z > window + ROUGH_MARGIN) return false;
+  const Box box = SpinsFlat(go) ? SweptBox(go) : ColliderBox(go);
+  // The road ahead runs along the middle line x = 0 once every bend before it has turned.
+  if (std::fabs((box.lo.x + box.hi.x) * 0.5f) > AutoSteering::ROAD_HALF_SPAN) return false;
+  Sighting s{kind, box.lo.z - blade.z, box.hi.z - blade.z, box.lo.x, box.hi.x};
+  if (s.zFar < -AutoSteering::BLADE_RADIUS - BEHIND_MARGIN || s.zNear > window) return false;
+  if (const PencilMoveLeftRight* mover = go->GetComponent<PencilMoveLeftRight>()) {
+    // Everywhere it will be while the blade runs past it, from touching its near face to
+    // leaving its far one.
+    const float speed = std::max(forwardSpeed, 0.1f);
+    const float from = std::max(0.0f, s.zNear - AutoSteering::BLADE_RADIUS) / speed;
+    const float to = std::max(0.0f, s.zFar + AutoSteering::BLADE_RADIUS) / speed;
+    const glm::vec2 sweep = PredictMover(*mover, at.x, from, to);
+    s.xMin += sweep.x - at.x;
+    s.xMax += sweep.y - at.x;
+  }
+  out = s;
+  return true;
+}
+
+}  // namespace
+
+std::vector<Sighting> AutoSteering::ScanAhead(const glm::vec3& blade, float forwardSpeed, float window) {
+  AutoSteering steering;
+  steering.Track();
+  return steering.Scan(blade, forwardSpeed, window);
+}
+
+void AutoSteering::Track() {
+  tracked_.clear();
+  for (const auto& t : TAGS) {
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(t.tag)) tracked_.push_back({go, t.kind});
+  }
+}
+
+std::vector<Sighting> AutoSteering::Scan(const glm::vec3& blade, float forwardSpeed, float window) const {
+  std::vector<Sighting> out;
+  Sighting s;
+  for (const Tracked& t : tracked_) {
+    engine::GameObject* go = t.object.Get();
+    if (go && go->activeInHierarchy() && Sight(go, t.kind, blade, forwardSpeed, window, s)) out.push_back(s);
+  }
+  return out;
+}
+
+float AutoSteering::ReachedX(float from, float to, float dz) {
+  const float reach = REACH_START + LATERAL_REACH * std::max(0.0f, dz);
+  return from + std::clamp(to - from, -reach, reach);
+}
+
+float AutoSteering::ObstacleCost(float bladeX, float c, const Sighting& s) {
+  // The blade's way past the obstacle: from where its front meets it to where its back leaves it.
+  const float zIn = std::max(0.0f, s.zNear - BLADE_RADIUS);
+  const float zOut = std::max(0.0f, s.zFar + BLADE_RADIUS);
+  float a = ReachedX(bladeX, c, zIn);
+  float b = ReachedX(bladeX, c, zOut);
+  if (a > b) std::swap(a, b);
+  // Room between the blade's edge and the obstacle at the closest point of that way.
+  float clearance = -BLADE_HALF_WIDTH;
+  if (b < s.xMin) {
+    clearance = s.xMin - b - BLADE_HALF_WIDTH;
+  } else if (a > s.xMax) {
+    clearance = a - s.xMax - BLADE_HALF_WIDTH;
+  }
+  const float nearness = 1.0f / ((1.0f + 0.4f * zIn) * (1.0f + 0.4f * zIn));
+  if (clearance >= OBSTACLE_MARGIN) {
+    return -CLEARANCE_WORTH * std::min(clearance - OBSTACLE_MARGIN, CLEARANCE_ENOUGH) * nearness;
+  }
+  // The deeper in, the worse, so that a blade already too close still turns away; the nearest
+  // obstacle counts far more than the next, which there is time to deal with.
+  const float depth = std::min(OBSTACLE_MARGIN - clearance, 0.3f);
+  return OBSTACLE_PENALTY * (1.0f + 4.0f * depth) * nearness;
+}
+
+float AutoSteering::ChooseTarget(float bladeX, const std::vector<Sighting>& ahead, float maxOffset) {
+  float best = bladeX;
+  float bestScore = std::numeric_limits<float>::lowest();
+  const int steps = static_cast<int>(std::round(2.0f * maxOffset / CANDIDATE_STEP));
+  // The grid across the road, and staying where the blade is (tried first, so it wins ties).
+  for (int i = -1; i <= steps; ++i) {
+    const float c = i < 0 ? std::clamp(bladeX, -maxOffset, maxOffset) : -maxOffset + CANDIDATE_STEP * static_cast<float>(i);
+    float score = -MOVE_COST * std::fabs(c - bladeX);
+    for (const Sighting& s : ahead) {
+      if (s.kind == Sighting::Kind::Obstacle) {
+        score -= ObstacleCost(bladeX, c, s);
+        continue;
+      }
+      const float dz = (s.zNear + s.zFar) * 0.5f;
+      if (dz < TOO_LATE) continue;
+      const float x = ReachedX(bladeX, c, dz);
+      const float half = (s.xMax - s.xMin) * 0.5f;
+      if (std::fabs(x - (s.xMin + s.xMax) * 0.5f) < half * CUT_SHARE) {
+        score += (s.kind == Sighting::Kind::Gold ? GOLD_WORTH : FRUIT_WORTH) / (1.0f + 0.25f * dz);
+      }
+    }
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  return best;
+}
+
+float AutoSteering::FingerOffset(float x, float lat, float targetX, const BrevoGameView& view) {
+  const float wanted = std::clamp(STEER_GAIN * (targetX - x), -STEER_SPEED, STEER_SPEED);
+  const float accel = (wanted - lat) / STEER_TAU;
+  // The road's friction pulls against any drift; the finger has to make up for it.
+  const float friction = lat > 0.0f ? view.roadFriction : (lat < 0.0f ? -view.roadFriction : 0.0f);
+  if (view.moveMulti <= 0.0f) return 0.0f;
+  float pixels = (accel + friction) / view.moveMulti;
+  pixels = std::clamp(pixels, -MAX_FINGER_PIXELS, MAX_FINGER_PIXELS);
+  // The view ignores moves of a pixel or less; such a move is the way to stop pushing.
+  return std::fabs(pixels) <= BrevoGameView::STEER_DEAD_PIXELS ? 0.0f : pixels;
+}
+
+}  // namespace brevo

@@ -1,0 +1,72 @@
+#pragma once
+// The bot's eyes and hands on the road: what lies ahead of the blade (fruit, gold, obstacles, with
+// moving obstacles placed where they will be when the blade arrives), which lateral position is
+// worth steering to, and how far a finger must move this frame to get there.
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Object.hpp"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace brevo {
+
+class BrevoGameView;
+
+struct Sighting {
+  enum class Kind { Fruit, Gold, Obstacle };
+  Kind kind = Kind::Fruit;
+  // Distances ahead of the blade's centre (negative: behind) of the object's near and far faces.
+  float zNear = 0.0f;
+  float zFar = 0.0f;
+  // World x range the object covers (for a mover: where it will be when the blade gets there).
+  float xMin = 0.0f;
+  float xMax = 0.0f;
+};
+
+class AutoSteering {
+ public:
+  // The blade's reach ahead of and behind its centre, and sideways: it is a thin disc, but turned
+  // by its heading it takes more room, so obstacles are given this much on either side.
+  static constexpr float BLADE_RADIUS = 0.45f;
+  static constexpr float BLADE_HALF_WIDTH = 0.3f;
+  // A fruit is cut in two only when the plane through the blade's centre crosses it.
+  static constexpr float CUT_SHARE = 0.7f;
+  static constexpr float LOOK_AHEAD = 9.0f;
+  // Sideways units the blade can make per unit it runs forward, with a little start-up.
+  static constexpr float LATERAL_REACH = 0.8f;
+  static constexpr float REACH_START = 0.15f;
+  static constexpr float CANDIDATE_STEP = 0.05f;
+  // Objects further than this from the middle line lie on a later leg of a bending road.
+  static constexpr float ROAD_HALF_SPAN = 2.6f;
+
+  // Everything tagged "Fruit", "Gold" or "Obstacle" within `window` ahead of the blade.
+  static std::vector<Sighting> ScanAhead(const glm::vec3& blade, float forwardSpeed, float window = LOOK_AHEAD);
+
+  // The same for a bot that scans every frame: the tagged objects are looked up once per level
+  // (Track) and only those near the blade are measured.
+  void Track();
+  std::vector<Sighting> Scan(const glm::vec3& blade, float forwardSpeed, float window = LOOK_AHEAD) const;
+
+  // The lateral position to steer to, within +-maxOffset: through the gaps of the obstacles
+  // ahead, over as much fruit and gold as can still be reached, and no further than worth it.
+  static float ChooseTarget(float bladeX, const std::vector<Sighting>& ahead, float maxOffset = 1.0f);
+
+  // Pixels the finger should move this frame (0: hold still, so the road's friction acts) to bring
+  // the blade from x at lateral speed lat towards targetX, using the view's steering tuning.
+  static float FingerOffset(float x, float lat, float targetX, const BrevoGameView& view);
+
+ private:
+  struct Tracked {
+    engine::Handle<engine::GameObject> object;
+    Sighting::Kind kind;
+  };
+  std::vector<Tracked> tracked_;
+
+  static float ReachedX(float from, float to, float dz);
+  // What steering to c costs for one obstacle: a penalty when the blade's way past it comes too
+  // close, a small reward (negative cost) for room to spare.
+  static float ObstacleCost(float bladeX, float c, const Sighting& s);
+};
+
+}  // namespace brevo

@@ -1,0 +1,172 @@
+// BrevoGameView: building the level, the progress display and the scene's controls.
+#include "engine/assets/Resources.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/data/ConfigMan.hpp"
+#include "game/data/PlayerMan.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/play/BrevoGameView.hpp"
+#include "game/play/BrevoLevelComponent.hpp"
+#include "game/play/GameMan.hpp"
+#include "game/play/LevelStep.hpp"
+#include "game/play/OptionalCalls.hpp"
+#include "game/rewards/StoreMan.hpp"
+#include "game/services/AudioPlayer.hpp"
+
+// Dialogs that open from the scene's controls, used as soon as they exist.
+#if __has_include("game/ui/SettingComponent.hpp")
+#include "game/ui/SettingComponent.hpp"
+#define BREVO_HAS_SETTING_DIALOG 1
+#endif
+#if __has_include("game/ui/BrevoDebugComponent.hpp")
+#include "game/ui/BrevoDebugComponent.hpp"
+#define BREVO_HAS_DEBUG_DIALOG 1
+#endif
+#if __has_include("game/ui/BrevoStoreComponent.hpp")
+#include "game/ui/BrevoStoreComponent.hpp"
+#define BREVO_HAS_STORE_DIALOG 1
+#endif
+
+#include <cmath>
+#include <string>
+
+namespace brevo {
+namespace {
+
+constexpr float DISTANCE_WITHOUT_FINISH = 100.0f;
+constexpr std::int32_t LEVELS_PER_ROW = 5;
+constexpr const char* MENU_SCENE = "Brevo_MenuScene";
+
+// The level to build: the configured one, or the last one past the end of the table.
+std::int32_t PlayableLevel(std::int32_t id) {
+  const std::int32_t maxLevel = ConfigMan::Instance()->GetMaxLevel();
+  return maxLevel > 0 && id > maxLevel ? maxLevel : id;
+}
+
+void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
+
+void DialogMissing(const char* which) {
+  // TODO: the dialog is not in the game yet.
+  engine::Log::Warn("BrevoGameView: dialog not available yet: {}", which);
+}
+
+}  // namespace
+
+void BrevoGameView::InitGrids() {
+  const std::int32_t id = PlayableLevel(config.id);
+  const std::string path = AppConstant::GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
+  engine::GameObject* level = engine::Resources::Instantiate(path);
+  if (!level) {
+    engine::Log::Error("BrevoGameView: level {} could not be built from {}", id, path);
+    moveTotalDistance = DISTANCE_WITHOUT_FINISH;
+    return;
+  }
+  engine::Transform* t = level->transform();
+  t->SetPosition(glm::vec3(0.0f));
+  t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (engine::GameObject* parent = ndLevel.Get()) t->SetParent(parent->transform(), true);
+  t->SetLocalScale(glm::vec3(1.0f));
+
+  levelComp = level->GetComponent<BrevoLevelComponent>();
+  BrevoLevelComponent* comp = levelComp.Get();
+  if (comp) {
+    comp->Init();
+  } else {
+    engine::Log::Error("BrevoGameView: level template {} has no BrevoLevelComponent on its root", path);
+  }
+
+  engine::GameObject* finish = comp ? comp->success.Get() : nullptr;
+  engine::GameObject* blade = player.Get();
+  if (!finish || !blade) {
+    moveTotalDistance = DISTANCE_WITHOUT_FINISH;
+    return;
+  }
+  const glm::vec3 to = finish->transform()->position() - blade->transform()->position();
+  // A level that turns at bends runs its legs one after the other: sideways, then ahead.
+  moveTotalDistance = comp->curve.Get() ? std::fabs(to.x) + std::fabs(to.z) : std::fabs(to.z);
+}
+
+void BrevoGameView::InitView() {
+  UpdateLevelProgress();
+  if (engine::Text* label = startLevelText.Get()) label->SetText(std::to_string(PlayableLevel(config.id)));
+  if (engine::GameObject* f = fps.Get()) f->SetActive(false);
+  // The first level of the group of five holding the current one (1-5, 6-10, ...).
+  const std::int32_t base = config.id - ((config.id - 1) % LEVELS_PER_ROW);
+  std::int32_t level = base;
+  for (const auto& step : ndLevelSteps) {
+    if (LevelStep* s = step.Get()) s->Init(level);
+    ++level;
+  }
+  if (engine::GameObject* g = ndLevelProgress.Get()) g->SetActive(false);
+  if (engine::GameObject* g = ndLevelStep.Get()) g->SetActive(true);
+}
+
+float BrevoGameView::GetLevelProgress() const {
+  // A finish standing at the blade's start would divide by zero; such a level has no way to go.
+  if (moveTotalDistance <= 0.0f) return 0.0f;
+  return moveDistance / moveTotalDistance;
+}
+
+void BrevoGameView::UpdateLevelProgress() {
+  if (engine::Image* bar = levelProgress.Get()) bar->SetFillAmount(GetLevelProgress());
+}
+
+// --- controls ---
+
+void BrevoGameView::OnSettingClicked() {
+  PlayButton();
+#ifdef BREVO_HAS_SETTING_DIALOG
+  if (optional_calls::CreateAndPop<SettingComponent>()) return;
+#endif
+  DialogMissing("SettingComponent");
+}
+
+void BrevoGameView::OnBackClicked() {
+  PlayButton();
+  engine::Engine::Get().scenes().LoadScene(MENU_SCENE);
+}
+
+void BrevoGameView::OnClearClicked() {
+  PlayButton();
+  engine::KeyValueStore::Get().DeleteAll();
+#ifdef BREVO_HAS_DEBUG_DIALOG
+  if (optional_calls::CreateAndPop<BrevoDebugComponent>()) return;
+#endif
+  DialogMissing("BrevoDebugComponent");
+}
+
+void BrevoGameView::OnSkinClicked() {
+  PlayButton();
+  if (engine::GameObject* r = skinReminder.Get()) r->SetActive(false);
+  PlayerMan::Instance()->SetClickedSkin();
+#ifdef BREVO_HAS_STORE_DIALOG
+  if (optional_calls::CreateAndPop<BrevoStoreComponent>()) return;
+#endif
+  DialogMissing("BrevoStoreComponent");
+}
+
+void BrevoGameView::OnPauseClicked() { PlayButton(); }
+
+void BrevoGameView::OnSkipClicked() {
+  PauseGame();
+  PlayButton();
+  engine::Handle<BrevoGameView> self(this);
+  const bool offered =
+      optional_calls::CheckAndShowRewardVideo(StoreMan::Instance(), "skip", [self](bool watched) {
+        if (watched) {
+          GameMan::Instance()->SkipLevel();
+        } else if (BrevoGameView* view = self.Get()) {
+          view->ResumeGame();
+        }
+      });
+  if (!offered) {
+    // TODO: rewarded videos go through StoreMan, which cannot offer them yet; the run goes on.
+    engine::Log::Warn("BrevoGameView: skip by video not available yet");
+    ResumeGame();
+  }
+}
+
+}  // namespace brevo

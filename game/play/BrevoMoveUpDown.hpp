@@ -1,0 +1,21 @@
+#pragma once
+// A prop that rises slowly and drops fast inside its container's bounds, only while the run goes.
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Bounds.hpp"
+
+namespace brevo {
+
+class BrevoMoveUpDown : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> container;
+  engine::Bounds bounds;
+  float moveUpSpeed = 0.5f;
+  float moveDownSpeed = 2.0f;
+  float moveSpeed = 0.0f;
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace brevo

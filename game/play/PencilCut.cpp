@@ -1,0 +1,43 @@
+#include "game/play/PencilCut.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/data/PlayerMan.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/frame/TTEventDispatcher.hpp"
+
+#include <string>
+
+namespace brevo {
+
+void PencilCut::Start() {
+  TTEventDispatcher::Instance()->AddEventListener(AppConstant::UpdateSkin, TTListenerSelector(this, &PencilCut::OnUpdateSkin));
+  subscribed_ = true;
+  OnUpdateSkin();
+}
+
+void PencilCut::OnDestroy() {
+  if (!subscribed_ || !TTEventDispatcher::HasInstance()) return;
+  TTEventDispatcher::Instance()->RemoveEventListener(AppConstant::UpdateSkin,
+                                                     TTListenerSelector(this, &PencilCut::OnUpdateSkin));
+}
+
+void PencilCut::OnUpdateSkin(const TTEvent& /*e*/) { OnUpdateSkin(); }
+
+void PencilCut::OnUpdateSkin() {
+  auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>();
+  if (!renderer) return;
+  std::vector<std::shared_ptr<engine::Material>> materials = renderer->sharedMaterials();
+  auto skin = engine::Material::Load(AppConstant::GamePrefix + "3DModels/SkinMaterials/Skin " +
+                                     std::to_string(PlayerMan::Instance()->player.currentSkinId));
+  if (materials.empty()) {
+    materials.push_back(skin);
+  } else {
+    materials[0] = skin;
+  }
+  renderer->SetMaterials(std::move(materials));
+}
+
+}  // namespace brevo

@@ -1,0 +1,363 @@
+#include "game/play/BrevoGameView.hpp"
+
+#include "engine/physics/Physics.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/frame/TTEventDispatcher.hpp"
+#include "game/play/GameMan.hpp"
+#include "game/services/AdsManager.hpp"
+#include "tests/game/play/PlayFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brevo {
+namespace {
+
+constexpr glm::vec2 DOWN_AT{200.0f, 600.0f};
+
+using BrevoGameViewTest = test::PlayTest;
+
+// --- starting the run by dragging -----------------------------------------------------------------
+
+struct DragCase {
+  float dx;
+  bool starts;
+};
+
+class DragStartTest : public test::PlayTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragStartTest, OnlyADragOfMoreThanEightPixelsStartsTheRun) {
+  StartView();
+  input().InjectDown(0, DOWN_AT);
+  Step();
+  // Small moves are measured from where the finger went down, so they do not add up.
+  input().InjectMove(0, DOWN_AT + glm::vec2(GetParam().dx * 0.5f, 0.0f));
+  Step();
+  input().InjectMove(0, DOWN_AT + glm::vec2(GetParam().dx, 3.0f));
+  Step();
+  EXPECT_EQ(view->gameStep, GetParam().starts ? GameStep::Start : GameStep::TapToStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragStartTest,
+                         ::testing::Values(DragCase{8.0f, false}, DragCase{-8.0f, false}, DragCase{9.0f, true},
+                                           DragCase{-9.0f, true}, DragCase{8.5f, true}));
+
+TEST_F(BrevoGameViewTest, TheFingerThatStartedTheRunSteersItAndLiftingStopsTheSteering) {
+  StartView();
+  input().InjectDown(0, DOWN_AT);
+  Step();
+  input().InjectMove(0, DOWN_AT + glm::vec2(10.0f, 0.0f));
+  Step();
+  ASSERT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->moveOffsetX, 0.0f);  // the starting drag itself does not steer
+
+  input().InjectMove(0, DOWN_AT + glm::vec2(16.0f, 0.0f));
+  Step();
+  EXPECT_EQ(view->moveOffsetX, 6.0f);
+  Step();  // held still: keeps steering
+  EXPECT_EQ(view->moveOffsetX, 6.0f);
+  input().InjectMove(0, DOWN_AT + glm::vec2(17.0f, 0.0f));  // one pixel is inside the dead zone
+  Step();
+  EXPECT_EQ(view->moveOffsetX, 0.0f);
+  input().InjectMove(0, DOWN_AT + glm::vec2(12.0f, 0.0f));
+  Step();
+  EXPECT_EQ(view->moveOffsetX, -5.0f);
+  input().InjectUp(0, DOWN_AT + glm::vec2(12.0f, 0.0f));
+  Step(2);
+  EXPECT_EQ(view->moveOffsetX, 0.0f);
+  EXPECT_FALSE(view->hasTouch);
+}
+
+TEST_F(BrevoGameViewTest, ATouchThatBeganOutsideTheRunNeverSteers) {
+  StartRun();
+  view->gameStep = GameStep::PreStart;
+  input().InjectDown(0, DOWN_AT);
+  Step();
+  view->gameStep = GameStep::Start;
+  input().InjectMove(0, DOWN_AT + glm::vec2(30.0f, 0.0f));
+  Step();
+  EXPECT_EQ(view->moveOffsetX, 0.0f);
+}
+
+// --- the run step ------------------------------------------------------------------------------
+
+struct ReversalCase {
+  float drift;
+  float finger;
+  float expectedStart;  // lateral speed set at once, before the acceleration of the frame
+};
+
+class ReversalTest : public test::PlayTest, public ::testing::WithParamInterface<ReversalCase> {};
+
+TEST_P(ReversalTest, PressingAgainstTheDriftSetsTheTurnSpeedAtOnceThenAccelerates) {
+  StartRun();
+  body->SetVelocity({GetParam().drift, 0.0f, 5.0f});
+  view->moveOffsetX = GetParam().finger;
+  Step();
+  const float friction = GetParam().expectedStart > 0.0f ? -view->roadFriction : view->roadFriction;
+  const float accel = friction + GetParam().finger * view->moveMulti;
+  EXPECT_NEAR(body->velocity().x, GetParam().expectedStart + accel * DT, 1e-4f);
+  EXPECT_NEAR(view->xAccelerate, accel, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reversals, ReversalTest,
+                         ::testing::Values(ReversalCase{-3.0f, 4.0f, 2.0f}, ReversalCase{3.0f, -4.0f, -2.0f},
+                                           ReversalCase{-0.1f, 1.5f, 2.0f}));
+
+TEST_F(BrevoGameViewTest, FrictionSlowsADriftWithoutAFinger) {
+  StartRun();
+  body->SetVelocity({3.0f, 0.0f, 5.0f});
+  Step();
+  EXPECT_NEAR(body->velocity().x, 3.0f - view->roadFriction * DT, 1e-4f);
+  EXPECT_EQ(body->velocity().z, view->GameMoveSpeed);
+}
+
+TEST_F(BrevoGameViewTest, LateralSpeedNeverPassesTheLimitEitherWay) {
+  for (float finger : {40.0f, -40.0f}) {
+    StartRun();
+    view->RoadMoveMaxOffset = 1000.0f;  // no edge in the way
+    view->moveOffsetX = finger;
+    float fastest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+      Step();
+      fastest = std::max(fastest, std::fabs(body->velocity().x));
+      ASSERT_LE(std::fabs(body->velocity().x), view->maxSpeed) << "frame " << i;
+    }
+    EXPECT_EQ(fastest, view->maxSpeed);
+    EXPECT_EQ(std::copysign(1.0f, body->velocity().x), std::copysign(1.0f, finger));
+    engine::DestroyImmediate(view->gameObject());
+  }
+}
+
+struct EdgeCase {
+  float x;
+  float lat;
+  float expectedX;
+  bool stopped;  // the lateral speed became 0
+};
+
+class RoadEdgeTest : public test::PlayTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(RoadEdgeTest, ABladeOutsideTheRoadIsPutBackOnTheNearerEdge) {
+  StartRun();
+  view->roadFriction = 0.0f;
+  blade->transform()->SetPosition({GetParam().x, 0.0f, 0.0f});
+  body->SetVelocity({GetParam().lat, 0.0f, 5.0f});
+  Step();
+  EXPECT_NEAR(blade->transform()->position().x, GetParam().expectedX, 1e-4f);
+  if (GetParam().stopped) {
+    EXPECT_EQ(body->velocity().x, 0.0f);
+  } else {
+    EXPECT_EQ(body->velocity().x, GetParam().lat);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RoadEdgeTest,
+                         ::testing::Values(EdgeCase{1.5f, 3.0f, 1.0f, true}, EdgeCase{-1.5f, -3.0f, -1.0f, true},
+                                           EdgeCase{1.5f, -3.0f, 1.0f, false}, EdgeCase{-2.0f, 3.0f, -1.0f, false}));
+
+TEST_F(BrevoGameViewTest, HeadingFollowsTheSteering) {
+  StartRun();
+  view->roadFriction = 0.0f;
+  body->SetVelocity({5.0f, 0.0f, 5.0f});
+  Step();
+  EXPECT_NEAR(blade->transform()->eulerAngles().y, 45.0f, 1e-2f);
+}
+
+TEST_F(BrevoGameViewTest, DistanceCountsTheSpeedSetEachFrame) {
+  StartRun();
+  view->roadFriction = 0.0f;
+  body->SetVelocity({3.0f, 0.0f, 5.0f});
+  view->RoadMoveMaxOffset = 1000.0f;
+  Step(10);
+  EXPECT_NEAR(view->moveDistance, std::sqrt(34.0f) * 10 * DT, 1e-3f);
+}
+
+// --- bends -------------------------------------------------------------------------------------
+
+struct BendCase {
+  Dir dir;
+  float turn;
+  glm::vec3 markerAfter;  // a level point 10 ahead of the pivot, after the bend
+};
+
+class BendTest : public test::PlayTest, public ::testing::WithParamInterface<BendCase> {};
+
+TEST_P(BendTest, ABendTurnsTheTrackByNinetyDegreesInPointSevenTwoSeconds) {
+  StartRun();
+  engine::GameObject* marker = engine::GameObject::Create("Marker", level->transform());
+  marker->transform()->SetLocalPosition({0.0f, 0.0f, 20.0f});
+  view->OnBendStart(GetParam().dir, {0.0f, 0.0f, 10.0f});
+  view->OnBendStart(GetParam().dir == Dir::Left ? Dir::Right : Dir::Left, {5.0f, 0.0f, 0.0f});  // ignored
+  EXPECT_EQ(view->bendRotation, GetParam().turn);
+
+  Step(70);  // 0.70 s
+  EXPECT_TRUE(view->isBend);
+  EXPECT_EQ(body->velocity().z, 0.0f);  // the track turns under a blade that stands
+  Step(4);   // 0.74 s
+  EXPECT_FALSE(view->isBend);
+  EXPECT_EQ(view->rotation, GetParam().turn);
+  const glm::vec3 p = marker->transform()->position();
+  EXPECT_NEAR(p.x, GetParam().markerAfter.x, 1e-3f);
+  EXPECT_NEAR(p.z, GetParam().markerAfter.z, 1e-3f);
+  Step();
+  EXPECT_EQ(body->velocity().z, view->GameMoveSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bends, BendTest,
+                         ::testing::Values(BendCase{Dir::Left, 90.0f, {10.0f, 0.0f, 10.0f}},
+                                           BendCase{Dir::Right, -90.0f, {-10.0f, 0.0f, 10.0f}}));
+
+TEST_F(BrevoGameViewTest, OnTheFrameABendCompletesTheHeadingUsesTheForwardSpeed) {
+  StartRun();
+  view->roadFriction = 0.0f;
+  view->bendRotateSpeed = 90.0f / (3.5f * DT);  // completes in the fourth frame
+  body->SetVelocity({3.0f, 0.0f, 5.0f});
+  view->OnBendStart(Dir::Right, {0.0f, 0.0f, 0.0f});
+  const float expected = std::atan(3.0f / 5.0f) * 57.29578f;
+  for (int i = 0; i < 10 && view->isBend; ++i) {
+    Step();
+    EXPECT_NEAR(blade->transform()->eulerAngles().y, expected, 1e-2f) << "frame " << i;
+  }
+  EXPECT_FALSE(view->isBend);
+  EXPECT_EQ(body->velocity().z, 0.0f);  // that frame still has no forward part
+}
+
+// --- end of the run ----------------------------------------------------------------------------
+
+TEST_F(BrevoGameViewTest, AWinOpensTheResultOneSecondAfterTheFinishWhenNoAdvertShows) {
+  PlayerMan::Instance()->ForceSetLevel(3);
+  StartRun();
+  view->OnGameSuccess();
+  EXPECT_EQ(view->gameStep, GameStep::Win);
+  EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 4);
+  EXPECT_FALSE(cameraFlow->flowed);
+  Frames(95, DT);
+  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  Frames(10, DT);
+  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_TRUE(engine::Log::Captured("success:true level:3"));
+}
+
+TEST_F(BrevoGameViewTest, WhenAnInterstitialShowsTheResultOpensPointFourSecondsAfterItEnds) {
+  AdsManager::Instance()->Init(0);
+  sdk->SetInt("isInterstitialAdReady", 1);
+  StartRun();
+  view->OnGameSuccess();
+  Frames(65, DT);
+  EXPECT_EQ(sdk->CallsTo("showInterstitalAd").size(), 1u);
+  Frames(100, DT);  // the advert is still up
+  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  AdsManager::Instance()->OnAdFinished("");
+  Frames(35, DT);
+  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  Frames(10, DT);
+  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+}
+
+TEST_F(BrevoGameViewTest, AWinIsCountedOnceEvenWhenTheTopStepIsLeftAfterTheFinish) {
+  StartRun();
+  PlayerMan::Instance()->ForceSetLevel(3);
+  view->OnGameSuccess();
+  view->SwitchWin();
+  EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 4);
+  EXPECT_EQ(GameMan::Instance()->successCount, 1);
+}
+
+TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMultiplier) {
+  StartRun();
+  view->rewardMulti = 4;
+  view->moveTotalDistance = 80.0f;
+  view->moveDistance = 50.0f;
+  view->OnGameFail();
+  EXPECT_EQ(view->gameStep, GameStep::End);
+  ASSERT_FALSE(TrackedEvents().empty());
+  EXPECT_NE(TrackedEvents().back().find(R"("level-1":"62")"), std::string::npos) << TrackedEvents().back();
+  view->OnGameSuccess();  // too late: the run has failed
+  EXPECT_EQ(view->gameStep, GameStep::End);
+  Frames(55, DT);
+  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  Frames(10, DT);
+  EXPECT_TRUE(engine::Log::Captured("success:false level:1 fruit:0 multi:0"));
+}
+
+TEST_F(BrevoGameViewTest, TheViewScalesGravityWhileItLivesAndIsReachableMeanwhile) {
+  BuildScene();
+  view->gravityScale = 2.0f;
+  const glm::vec3 before = engine::Physics::gravity();
+  Step();
+  EXPECT_EQ(BrevoGameView::instance.Get(), view);
+  EXPECT_NEAR(engine::Physics::gravity().y, before.y * 2.0f, 1e-4f);
+  engine::DestroyImmediate(view->gameObject());
+  EXPECT_EQ(BrevoGameView::instance.Get(), nullptr);
+  EXPECT_NEAR(engine::Physics::gravity().y, before.y, 1e-4f);
+}
+
+TEST_F(BrevoGameViewTest, APausedRunNeitherMovesNorSteers) {
+  StartRun();
+  view->PauseGame();
+  body->SetVelocity({3.0f, 0.0f, 5.0f});
+  Step(5);
+  EXPECT_EQ(body->velocity().x, 3.0f);
+  EXPECT_EQ(view->moveDistance, 0.0f);
+  view->ResumeGame();
+  Step();
+  EXPECT_GT(view->moveDistance, 0.0f);
+}
+
+// --- skin and layout ---------------------------------------------------------------------------
+
+TEST_F(BrevoGameViewTest, TheBladeTakesTheNewSkinWhenItChangesAndStopsListeningWhenGone) {
+  const std::string mesh = "Brevo/3DModels/gear_2";
+  engine::MeshLibrary::Register(mesh, engine::MeshLibrary::MakeCube(0.3f));
+  BuildScene();
+  engine::GameObject* gear = engine::GameObject::Create("Gear", blade->transform());
+  auto* renderer = gear->AddComponent<engine::MeshRenderer>();
+  view->ndGear = gear;
+  Step();
+  EXPECT_NE(renderer->mesh(), engine::MeshLibrary::Get(mesh));
+  PlayerMan::Instance()->SetCurrentSkinId(2);  // publishes "UpdateSkin"
+  EXPECT_EQ(renderer->mesh(), engine::MeshLibrary::Get(mesh));
+  const int listeners = TTEventDispatcher::Instance()->ListenerCount("UpdateSkin");
+  engine::DestroyImmediate(view->gameObject());
+  EXPECT_EQ(TTEventDispatcher::Instance()->ListenerCount("UpdateSkin"), listeners - 1);
+  PlayerMan::Instance()->SetCurrentSkinId(3);  // nobody dangling is called
+  engine::MeshLibrary::Unregister(mesh);
+}
+
+TEST_F(BrevoGameViewTest, OnANotchedScreenTheTopBarMovesDown) {
+  sdk->SetInt("isNotchScreen", 1);
+  BuildScene();
+  engine::GameObject* top = engine::GameObject::Create("TopUI");
+  engine::RectTransform::Of(top)->SetAnchoredPosition({0.0f, -20.0f});
+  view->ndTopUI = top;
+  Step();
+  EXPECT_EQ(engine::RectTransform::Of(top)->anchoredPosition(), glm::vec2(0.0f, -90.0f));
+}
+
+TEST_F(BrevoGameViewTest, StartingTheRunSwapsTheDisplaysAndStartsTheCameraFollow) {
+  BuildScene();
+  view->ndLevelStep = engine::GameObject::Create("Steps");
+  view->ndLevelProgress = engine::GameObject::Create("Progress");
+  view->tapToStart = engine::GameObject::Create("Tap");
+  Step();
+  EXPECT_TRUE(view->ndLevelStep->activeSelf());
+  EXPECT_FALSE(view->ndLevelProgress->activeSelf());
+  view->OnStartClicked();
+  EXPECT_FALSE(view->ndLevelStep->activeSelf());
+  EXPECT_TRUE(view->ndLevelProgress->activeSelf());
+  EXPECT_FALSE(view->tapToStart->activeSelf());
+  EXPECT_TRUE(cameraFlow->flowed);
+  EXPECT_TRUE(body->freezeRotation());
+  const float cameraX = cameraObject->transform()->position().x;
+  blade->transform()->SetPosition({0.8f, 0.0f, 3.0f});
+  Step();
+  EXPECT_EQ(cameraObject->transform()->position().x, cameraX);
+  EXPECT_GT(cameraObject->transform()->position().z, -5.0f + 2.9f);
+}
+
+}  // namespace
+}  // namespace brevo

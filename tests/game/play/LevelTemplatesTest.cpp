@@ -1,0 +1,218 @@
+// Every shipped level template, and the blade's, builds cleanly and carries what a run needs.
+#include "engine/assets/Resources.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "game/play/BrevoBend.hpp"
+#include "game/play/BrevoLevelComponent.hpp"
+#include "game/play/Fruit.hpp"
+#include "game/play/MultiReward.hpp"
+#include "game/play/Pencil.hpp"
+#include "game/play/PlayComponents.hpp"
+#include "game/play/Player.hpp"
+#include "game/play/PulpBurstEffect.hpp"
+#include "game/play/Success.hpp"
+#include "game/play/models/ModelLibrary.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brevo {
+namespace {
+
+constexpr float BLADE_RADIUS = 0.5f;
+
+class LevelTemplatesTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    RegisterPlayComponents();
+    RegisterModels();
+  }
+
+  // Builds a template; the log must stay clean (a missing mesh or material shows there).
+  engine::GameObject* Build(const std::string& path) {
+    engine::Log::StartCapture();
+    engine::GameObject* root = engine::Resources::Instantiate(path);
+    const std::string log = engine::Log::StopCapture();
+    EXPECT_EQ(log.find("error:"), std::string::npos) << path << ":\n" << log;
+    EXPECT_EQ(log.find("warning:"), std::string::npos) << path << ":\n" << log;
+    return root;
+  }
+
+  static void Walk(engine::GameObject* go, const std::function<void(engine::GameObject*)>& visit) {
+    visit(go);
+    for (const auto& child : go->children()) Walk(child.get(), visit);
+  }
+
+  static std::vector<engine::GameObject*> Tagged(engine::GameObject* root, const std::string& tag) {
+    std::vector<engine::GameObject*> out;
+    Walk(root, [&](engine::GameObject* g) {
+      if (g->CompareTag(tag)) out.push_back(g);
+    });
+    return out;
+  }
+
+  // World x range of an object's colliders, children included.
+  static std::pair<float, float> XRange(engine::GameObject* go) {
+    float lo = 1e9f, hi = -1e9f;
+    for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true)) {
+      const glm::mat4 m = c->gameObject()->transform()->localToWorldMatrix();
+      glm::vec3 half(0.0f);
+      if (auto* b = dynamic_cast<engine::BoxCollider*>(c)) half = b->size() * 0.5f;
+      if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) half = glm::vec3(s->radius());
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local = c->center() + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                        i & 4 ? half.z : -half.z);
+        const float x = (m * glm::vec4(local, 1.0f)).x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    return {lo, hi};
+  }
+
+  static int ConfiguredLevels() {
+    auto doc = engine::Resources::LoadJson("Brevo/Config/LevelConfigs");
+    return doc && doc->is_array() ? static_cast<int>(doc->size()) : 0;
+  }
+};
+
+TEST_F(LevelTemplatesTest, ThereIsATemplateForEveryConfiguredLevel) {
+  const int levels = ConfiguredLevels();
+  EXPECT_GE(levels, 10);
+  for (int id = 1; id <= levels; ++id) {
+    EXPECT_TRUE(engine::Resources::LoadJson("Brevo/Prefabs/Levels/Level " + std::to_string(id)).has_value()) << id;
+  }
+}
+
+class EveryLevelTest : public LevelTemplatesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevelTest, BuildsWithAFinishTheStepsAndCuttableFruit) {
+  const int id = GetParam();
+  engine::GameObject* level = Build("Brevo/Prefabs/Levels/Level " + std::to_string(id));
+  ASSERT_NE(level, nullptr);
+  EXPECT_NE(level->GetComponent<BrevoLevelComponent>(), nullptr);
+
+  const auto finish = Tagged(level, "Success");
+  ASSERT_EQ(finish.size(), 1u);
+  Success* marker = finish[0]->GetComponent<Success>();
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(marker->effect.Get(), nullptr);
+  EXPECT_FALSE(marker->effect->activeSelf());
+
+  std::set<int> steps;
+  float lastStepZ = -1e9f;
+  for (engine::GameObject* g : Tagged(level, "Multi")) {
+    MultiReward* m = g->GetComponent<MultiReward>();
+    ASSERT_NE(m, nullptr) << g->name();
+    steps.insert(m->multiIndex);
+    lastStepZ = std::max(lastStepZ, g->transform()->position().z);
+  }
+  for (int k = 1; k <= 20; ++k) EXPECT_TRUE(steps.count(k)) << "level " << id << " has no step " << k;
+
+  const auto fruit = Tagged(level, "Fruit");
+  EXPECT_GE(fruit.size(), 10u);
+  for (engine::GameObject* f : fruit) {
+    Fruit* c = f->GetComponent<Fruit>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_GE(c->fruitId, 1);
+    EXPECT_LE(c->fruitId, 16);
+    auto* collider = f->GetComponent<engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->isTrigger()) << "fruit must not stop the blade";
+  }
+  // Gold is collected by a collision, so it must be solid.
+  for (engine::GameObject* g : Tagged(level, "Gold")) {
+    auto* collider = g->GetComponent<engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->isTrigger());
+  }
+
+  const auto bends = Tagged(level, "BendStart");
+  EXPECT_EQ(Tagged(level, "Curve").size(), bends.empty() ? 0u : 1u);
+  for (engine::GameObject* b : bends) {
+    BrevoBend* bend = b->GetComponent<BrevoBend>();
+    ASSERT_NE(bend, nullptr);
+    EXPECT_NE(bend->center.Get(), nullptr);
+  }
+  if (id >= 4) {
+    EXPECT_FALSE(bends.empty()) << "level " << id << " should bend";
+    EXPECT_GE(Tagged(level, "Obstacle").size(), 3u) << "level " << id << " should ask for steering";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelTest, ::testing::Range(1, 21));
+
+class GentleLevelTest : public LevelTemplatesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GentleLevelTest, RunsStraightWithTheMiddleLineClear) {
+  engine::GameObject* level = Build("Brevo/Prefabs/Levels/Level " + std::to_string(GetParam()));
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(Tagged(level, "BendStart").empty());
+  for (engine::GameObject* o : Tagged(level, "Obstacle")) {
+    const auto [lo, hi] = XRange(o);
+    EXPECT_TRUE(lo > BLADE_RADIUS || hi < -BLADE_RADIUS)
+        << o->name() << " covers x " << lo << ".." << hi << ", in the way of a blade running straight";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GentleLevelTest, ::testing::Values(1, 2, 3));
+
+TEST_F(LevelTemplatesTest, TheBladeCarriesItsBodyBothRoutersTheGearAndATrail) {
+  engine::GameObject* blade = Build("Brevo/Prefabs/Blade");
+  ASSERT_NE(blade, nullptr);
+  EXPECT_TRUE(blade->CompareTag("Wheel"));
+  EXPECT_NE(blade->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_NE(blade->GetComponent<engine::Collider>(), nullptr);
+  EXPECT_NE(blade->GetComponent<Player>(), nullptr);
+  EXPECT_NE(blade->GetComponent<Pencil>(), nullptr);
+  engine::GameObject* gear = nullptr;
+  engine::GameObject* trail = nullptr;
+  for (const auto& child : blade->children()) {
+    if (child->name() == "Gear") gear = child.get();
+    if (child->name() == "Trail") trail = child.get();
+  }
+  ASSERT_NE(gear, nullptr);
+  auto* renderer = gear->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_NE(renderer->mesh(), nullptr);
+  ASSERT_NE(trail, nullptr);
+  EXPECT_FALSE(trail->activeSelf()) << "the trail shows only while the blade touches the road";
+}
+
+TEST_F(LevelTemplatesTest, TheBurstAndTheFlyingGoldBuild) {
+  engine::GameObject* burst = Build("Brevo/Prefabs/BombFuse");
+  ASSERT_NE(burst, nullptr);
+  PulpBurstEffect* effect = burst->GetComponent<PulpBurstEffect>();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->particle.Get(), burst->GetComponent<engine::ParticleSystem>());
+  EXPECT_NE(effect->particle.Get(), nullptr);
+  // The icon's sprite comes from the atlas the build makes; a missing atlas is only a warning.
+  engine::Log::StartCapture();
+  engine::GameObject* gold = engine::Resources::Instantiate("Brevo/Prefabs/GoldAnim");
+  EXPECT_EQ(engine::Log::StopCapture().find("error:"), std::string::npos);
+  ASSERT_NE(gold, nullptr);
+  EXPECT_NE(gold->GetComponent<engine::Image>(), nullptr);
+}
+
+}  // namespace
+}  // namespace brevo

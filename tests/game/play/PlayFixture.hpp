@@ -1,0 +1,115 @@
+#pragma once
+// A small game scene built in code: the blade (a body without gravity, so only the run moves it),
+// the level's parent, a following camera and the run controller with its defaults. The profile
+// lives in a store of the test's own; the shipped configuration tables are loaded.
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/data/ConfigMan.hpp"
+#include "game/data/PlayerMan.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/play/BrevoCameraFlow.hpp"
+#include "game/play/BrevoGameView.hpp"
+#include "game/services/AudioData.hpp"
+#include "game/services/AudioPlayer.hpp"
+#include "tests/game/bridge/BridgeFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brevo::test {
+
+class PlayTest : public BridgeTest {
+ protected:
+  static constexpr float DT = 1.0f / 100.0f;
+
+  void SetUp() override {
+    BridgeTest::SetUp();
+    BrevoGameView::instance.Reset();
+    BrevoGameView::meshSlicer = nullptr;
+    AppConstant::GamePrefix = "Brevo/";
+    AppConstant::ScenePrefix = "Brevo_";
+    engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
+    ASSERT_TRUE(engine::KeyValueStore::Get().Open(store_.file("store.db")));
+    PlayerMan::Instance()->InitData();
+    ASSERT_TRUE(ConfigMan::Instance()->Reload());
+    engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
+    engine().scenes().RegisterScene("Brevo_MenuScene", [](engine::Scene&) {});
+  }
+  void TearDown() override {
+    BrevoGameView::instance.Reset();
+    BrevoGameView::meshSlicer = nullptr;
+    BridgeTest::TearDown();
+  }
+
+  // The scene's objects; the view starts on the next frame.
+  void BuildScene() {
+    blade = engine::GameObject::Create("Blade");
+    body = blade->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    level = engine::GameObject::Create("Level");
+    cameraObject = engine::GameObject::Create("Camera");
+    cameraObject->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    cameraObject->transform()->SetPosition({0.0f, 3.0f, -5.0f});
+    cameraObject->AddComponent<engine::Camera>();
+    cameraFlow = cameraObject->AddComponent<BrevoCameraFlow>();
+    cameraFlow->target = blade;
+    engine::GameObject* holder = engine::GameObject::Create("GameView");
+    view = holder->AddComponent<BrevoGameView>();
+    view->player = blade;
+    view->ndLevel = level;
+    view->camera = cameraObject;
+  }
+  // Builds the scene and runs the view's first frame. The shipped level the view built is taken
+  // away again, so that the tests' own objects are all there is.
+  void StartView() {
+    BuildScene();
+    Frames(1, DT);
+    DropShippedLevel();
+  }
+  void DropShippedLevel() {
+    if (AppConstant::GamePrefix != "Brevo/") return;
+    for (int i = level->transform()->childCount() - 1; i >= 0; --i) {
+      engine::DestroyImmediate(level->transform()->GetChild(i)->gameObject());
+    }
+  }
+  // Starts the run without touches, the way a drag would.
+  void StartRun() {
+    StartView();
+    view->OnStartClicked();
+  }
+
+  engine::Input& input() { return engine::Input::Get(); }
+  void Step(int n = 1) { Frames(n, DT); }
+
+  // Keys of the effects played so far, oldest first.
+  std::vector<std::string> EffectsPlayed() const {
+    std::vector<std::string> out;
+    for (const auto& e : AudioPlayer::Instance()->effects) {
+      if (!e.IsAlive()) continue;
+      const AudioData* data = e->gameObject()->GetComponent<AudioData>();
+      if (data) out.push_back(data->name.substr(std::string(AudioPlayer::AUDIO_PREFIX).size()));
+    }
+    return out;
+  }
+  bool SceneLoaded(const std::string& name) {
+    const auto& history = engine().scenes().history();
+    return !history.empty() && history.back() == name;
+  }
+
+  TempDir store_;
+  engine::GameObject* blade = nullptr;
+  engine::Rigidbody* body = nullptr;
+  engine::GameObject* level = nullptr;
+  engine::GameObject* cameraObject = nullptr;
+  BrevoCameraFlow* cameraFlow = nullptr;
+  BrevoGameView* view = nullptr;
+};
+
+}  // namespace brevo::test

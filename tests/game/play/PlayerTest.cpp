@@ -1,0 +1,93 @@
+#include "game/play/Player.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "game/play/BrevoBend.hpp"
+#include "game/play/GameMan.hpp"
+#include "tests/game/play/PlayFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brevo {
+namespace {
+
+class PlayerTest : public test::PlayTest {
+ protected:
+  engine::GameObject* Tagged(const char* tag, glm::vec3 at = glm::vec3(0.0f)) {
+    engine::GameObject* go = engine::GameObject::Create(tag);
+    go->SetTag(tag);
+    go->transform()->SetPosition(at);
+    return go;
+  }
+  int Failures() {
+    const auto events = TrackedEvents();
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [](const std::string& e) { return e.rfind("Brevo_LevelFail", 0) == 0; }));
+  }
+};
+
+TEST_F(PlayerTest, TwoObstacleHitsInOneRunFailItOnce) {
+  StartRun();
+  blade->AddComponent<engine::SphereCollider>();
+  blade->AddComponent<Player>();
+  engine::GameObject* wall = Tagged("Obstacle", {0.0f, 0.0f, 2.0f});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
+  engine::GameObject* second = Tagged("Obstacle", {0.0f, 0.0f, 4.0f});
+  second->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
+  RunFor(1.0f, DT);
+  EXPECT_EQ(view->gameStep, GameStep::End);  // the blade ran into the wall by itself
+  Player::HandleContact(second);
+  EXPECT_EQ(Failures(), 1);
+  EXPECT_EQ(GameMan::Instance()->failedCount, 1);
+}
+
+TEST_F(PlayerTest, ContactsAreRoutedByTag) {
+  StartRun();
+  view->playerTrail = Tagged("Trail");
+  view->playerTrail->SetActive(false);
+
+  Player::HandleContact(Tagged("Bg"));
+  EXPECT_TRUE(view->playerTrail->activeSelf());
+
+  engine::GameObject* bendStart = Tagged("BendStart");
+  auto* bend = bendStart->AddComponent<BrevoBend>();
+  bend->direction = Dir::Left;
+  bend->center = Tagged("Pivot", {1.0f, 0.0f, 7.0f});
+  Player::HandleContact(bendStart);
+  EXPECT_TRUE(view->isBend);
+  EXPECT_EQ(view->bendRotation, 90.0f);
+  EXPECT_EQ(view->bendRotatePoint, glm::vec3(1.0f, 0.0f, 7.0f));
+
+  Player::HandleContact(Tagged("BendEnd"));
+  EXPECT_TRUE(view->isBend);  // bends end by finishing their turn
+
+  Player::HandleContact(Tagged("Unknown"));
+  EXPECT_EQ(view->gameStep, GameStep::Start);
+  Player::HandleContact(Tagged("Success"));
+  EXPECT_EQ(view->gameStep, GameStep::Win);
+  Player::HandleContact(Tagged("Obstacle"));
+  EXPECT_EQ(view->gameStep, GameStep::Win);  // a failure after the win does nothing
+  EXPECT_EQ(Failures(), 0);
+}
+
+TEST_F(PlayerTest, LeavingTheRoadHidesTheTrail) {
+  StartRun();
+  auto* router = blade->AddComponent<Player>();
+  view->playerTrail = Tagged("Trail");
+  engine::Collision leave;
+  leave.gameObject = Tagged("Bg");
+  router->OnCollisionExit(leave);
+  EXPECT_FALSE(view->playerTrail->activeSelf());
+}
+
+TEST_F(PlayerTest, AnObstacleBeforeTheRunStartsIsNoFailure) {
+  StartView();
+  Player::HandleContact(Tagged("Obstacle"));
+  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(Failures(), 0);
+}
+
+}  // namespace
+}  // namespace brevo
