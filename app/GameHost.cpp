@@ -130,6 +130,13 @@ int GameHost::RunHeadless() {
   for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) engine.Tick(HEADLESS_DT);
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
                     engine.scenes().GetActiveScene().name());
+  if (options_.autoplay) {
+    const AutoPlayer* bot = engine::FindObjectOfType<AutoPlayer>(true);
+    if (!bot || !bot->finished()) {
+      engine::Log::Error("the bot did not finish its levels before the run ended");
+      return 1;
+    }
+  }
   return engine.exitCode();
 }
 

@@ -74,6 +74,10 @@ START_BACK = 8.0          # road behind the blade's start
 END_RUN = 12.0            # road after the finish, then a wall
 STEP_COUNT = 20           # 10 + the most reward-count upgrades (UpgradeConfigs: ten prices)
 STEP_CELL = 1.5
+# Steps past 10 are reached only with reward-count upgrades. The blade runs on for about a second
+# after the winning step before the result opens, so these are longer: the run-on adds a step or
+# two, not five.
+UPGRADE_STEP_CELL = 4.0
 FRUIT_SIZES = {1: 0.4, 2: 0.36, 3: 0.42, 4: 0.3, 5: 0.3, 6: 0.28, 7: 0.38, 8: 0.5, 9: 0.5, 10: 0.37,
                11: 0.35, 12: 0.32, 13: 0.3, 14: 0.38, 15: 0.34, 16: 0.45}
 FRUIT_NAMES = {1: "Apple", 2: "Pear", 3: "Coconut", 4: "Lime", 5: "Lemon", 6: "Blueberry", 7: "Orange",
@@ -451,14 +455,24 @@ ITEMS = {"line": item_line, "zigzag": item_zigzag, "arc": item_arc, "row": item_
          "lift": item_lift, "rotator": item_rotator}
 
 
+def step_cell(k):
+    return STEP_CELL if k <= 10 else UPGRADE_STEP_CELL
+
+
+def steps_length():
+    return sum(step_cell(k) for k in range(1, STEP_COUNT + 1))
+
+
 def steps(road, hazards=()):
     """The multiplier steps 1..STEP_COUNT, each a cell of the road; leaving step 10 + upgrades wins."""
+    start = 0.0
     for k in range(1, STEP_COUNT + 1):
         name = "Step%d" % k
-        road.add(obj(name, pos=road.at((k - 0.5) * STEP_CELL, 0), yaw=road.yaw, components=[
+        cell = step_cell(k)
+        road.add(obj(name, pos=road.at(start + cell / 2, 0), yaw=road.yaw, components=[
             {"type": "Step", "lblMulti": "@%s/Label" % name, "cubeObj": "@%s/Cube" % name},
         ], children=[
-            obj("Cube", tag="Multi", scale=[1, 1, STEP_CELL], components=[
+            obj("Cube", tag="Multi", scale=[1, 1, cell], components=[
                 {"type": "MultiReward", "multiIndex": k},
                 renderer(MESH_STEP, MAT_STEP + str(k)),
                 box([ROAD_WIDTH, ROAD_THICKNESS, 1.0], center=[0, -ROAD_THICKNESS / 2, 0]),
@@ -467,9 +481,10 @@ def steps(road, hazards=()):
                 {"type": "TextMesh3D", "text": "X%d" % k, "characterSize": 0.35, "billboard": True},
             ]),
         ]))
+        start += cell
     for h in hazards:
         ITEMS[h[0]](road, *h[1:])
-    road.advance(STEP_COUNT * STEP_CELL)
+    road.advance(steps_length())
 
 
 def build_level(number, sections):
@@ -490,7 +505,7 @@ def build_level(number, sections):
         raise ValueError("level %d: unknown section %r" % (number, sec[0]))
     # The steps, the finish behind the last one and a run-out ending in a wall.
     hazards = STEP_HAZARDS.get(number, ())
-    road.straight(STEP_COUNT * STEP_CELL)
+    road.straight(steps_length())
     steps(road, hazards)
     road.add(obj("Finish", template=FINISH_PREFAB, pos=road.at(0.5, 0), yaw=road.yaw))
     road.straight(END_RUN)
