@@ -36,8 +36,12 @@ TEST_F(PlayerTest, TwoObstacleHitsInOneRunFailItOnce) {
   wall->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
   engine::GameObject* second = Tagged("Obstacle", {0.0f, 0.0f, 4.0f});
   second->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
-  RunFor(1.0f, DT);
-  EXPECT_EQ(view->gameStep, GameStep::End);  // the blade ran into the wall by itself
+  // The blade runs into the wall by itself; the failure's result later reloads the scene, so the
+  // view is only looked at while it lives.
+  engine::Handle<BrevoGameView> live(view);
+  for (int i = 0; i < 120 && live && live->gameStep != GameStep::End; ++i) Frames(1, DT);
+  ASSERT_TRUE(live.IsAlive());
+  EXPECT_EQ(live->gameStep, GameStep::End);
   Player::HandleContact(second);
   EXPECT_EQ(Failures(), 1);
   EXPECT_EQ(GameMan::Instance()->failedCount, 1);
