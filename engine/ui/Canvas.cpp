@@ -21,9 +21,15 @@ bool Clips(const GameObject* go) {
   return sv && sv->isActiveAndEnabled() && sv->clipContent;
 }
 
-void SyncTree(GameObject* go) {
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
-  for (const auto& ch : go->children()) SyncTree(ch.get());
+// Top down, so each rectangle's parent size is known without climbing the tree again.
+void SyncTree(GameObject* go, const RectTransform* parent, glm::vec2 parentSize) {
+  const RectTransform* self = parent;
+  glm::vec2 size = parentSize;
+  if (auto* rt = go->GetComponent<RectTransform>()) {
+    size = rt->SyncUnder(parent, parentSize);
+    self = rt;
+  }
+  for (const auto& ch : go->children()) SyncTree(ch.get(), self, size);
 }
 
 void DrawTree(GameObject* go, Renderer2D& r2d, float alpha) {
@@ -112,7 +118,9 @@ void Canvas::Layout() {
   transform()->SetLocalPosition(
       {static_cast<float>(Device::ScreenWidth()) * 0.5f, static_cast<float>(Device::ScreenHeight()) * 0.5f, 0.0f});
   transform()->SetLocalScale({s, s, 1.0f});
-  SyncTree(gameObject());
+  // The canvas places itself on the screen; its children follow its size.
+  const RectTransform* root = gameObject()->GetComponent<RectTransform>();
+  for (const auto& ch : gameObject()->children()) SyncTree(ch.get(), root, CanvasSize());
 }
 
 Graphic* Canvas::Raycast(glm::vec2 screen) {

@@ -61,6 +61,22 @@ void RectTransform::Sync() {
   lastRef_ = ref;
 }
 
+glm::vec2 RectTransform::SyncUnder(const RectTransform* parent, glm::vec2 parentSize) {
+  glm::vec2 ref(0.0f);
+  if (parent) {
+    const glm::vec2 parentMin = -parent->pivot_ * parentSize;
+    ref = parentMin + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  }
+  if (ref != lastRef_) {
+    glm::vec3 p = transform()->localPosition();
+    p.x += ref.x - lastRef_.x;
+    p.y += ref.y - lastRef_.y;
+    transform()->SetLocalPosition(p);
+    lastRef_ = ref;
+  }
+  return (parent ? parentSize : glm::vec2(0.0f)) * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
 glm::vec2 RectTransform::anchoredPosition() {
   Sync();
   return glm::vec2(transform()->localPosition()) - lastRef_;

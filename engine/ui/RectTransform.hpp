@@ -64,6 +64,9 @@ class RectTransform : public Component {
 
   // Keeps the local position on the anchors after the parent's size changed.
   void Sync();
+  // The same, for a walk down the tree that already knows the parent rectangle's size (nullptr
+  // parent: none); returns this rectangle's size.
+  glm::vec2 SyncUnder(const RectTransform* parent, glm::vec2 parentSize);
   // The rectangle's four corners in world space (screen pixels, y up, under a canvas):
   // bottom-left, top-left, top-right, bottom-right.
   std::array<glm::vec3, 4> WorldCorners() const;

@@ -2,6 +2,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/render/ConvexHull.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -112,8 +113,12 @@ void BrevoGameView::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, boo
   auto* collider = slicedFruit->AddComponent<engine::MeshCollider>();
   collider->SetConvex(true);
   // The hull comes from the half's own mesh, so it does not depend on a mesh source being set up.
+  // A few-point hull keeps the collider cheap to build in the frame of the cut.
   if (auto* renderer = slicedFruit->GetComponent<engine::MeshRenderer>()) {
-    if (std::shared_ptr<engine::Mesh> mesh = renderer->mesh()) collider->SetMesh(mesh->positions);
+    if (std::shared_ptr<engine::Mesh> mesh = renderer->mesh()) {
+      const engine::ConvexHull hull = engine::ConvexHull::Build(mesh->positions);
+      collider->SetMesh(hull.points().size() >= 4 ? hull.points() : mesh->positions);
+    }
   }
   auto* body = slicedFruit->AddComponent<engine::Rigidbody>();
   glm::vec3 v = slicedPieceVelocity;
