@@ -113,6 +113,7 @@ int GameHost::Run() {
   } else {
     // Simulated time runs far ahead of the wall clock: sounds follow game frames, unheard.
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
+    engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
     code = RunHeadless();
   }
   engine.SendApplicationQuit();

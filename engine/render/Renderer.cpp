@@ -145,7 +145,7 @@ void Renderer::RenderFrame() {
   gpu_ = Window::IsOpen();
   r2d_.SetGpuEnabled(gpu_);
   if (!gpu_) {
-    DrawLayers();
+    if (recordLayersWithoutGpu_) DrawLayers();
     return;
   }
   EnsureTarget();

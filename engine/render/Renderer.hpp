@@ -61,6 +61,9 @@ class Renderer : public EngineService, public FrameSystem {
   // Whether frames are copied to the window and swapped (default on in GL mode). Tests leave it
   // on: with the offscreen driver presenting costs little.
   void SetPresent(bool on) { present_ = on; }
+  // Whether the interface layers are still laid out and recorded in null mode (default on, so
+  // interface tests can look at the quads). Headless game runs turn it off: nobody sees them.
+  void SetRecordLayersWithoutGpu(bool on) { recordLayersWithoutGpu_ = on; }
 
   // Layers drawn over the 3D scene, by RenderOrder, then order of adding.
   void AddLayer(IRenderLayer* layer);
@@ -119,6 +122,7 @@ class Renderer : public EngineService, public FrameSystem {
   void Present();
 
   bool gpu_ = false;
+  bool recordLayersWithoutGpu_ = true;
   bool present_ = true;
   unsigned generation_ = 0;
   // The frame is drawn into the multisampled target when anti-aliasing is on, then resolved into
