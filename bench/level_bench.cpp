@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/frame/GameSetup.hpp"
 #include "engine/render/MeshSlicer.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
@@ -59,19 +61,13 @@ class Session {
     }
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     engine::KeyValueStore::Get().Open(dir_ + "/store.db");
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    brevo::RegisterPlayComponents();
-    brevo::RegisterModels();
-    if (boot_) {
-      engine::RegisterSceneFiles();
-      brevo::RegisterGameScenes();
-    } else {
+    // As the app's headless runs: every component type registered, no interface recording.
+    brevo::SetUpGame();
+    engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
+    if (!boot_) {
       brevo::PlayerMan::Instance()->InitData();
       brevo::ConfigMan::Instance()->Reload();
     }
-    engine_->scenes().RegisterScene("Brevo_GameScene", brevo::BrevoGameScene::BuildScene);
     // Fruit is really cut, as in the game.
     brevo::BrevoGameView::meshSlicer = [](engine::GameObject* obj, const glm::vec3& point, const glm::vec3& normal,
                                           const glm::vec4& region, const std::shared_ptr<engine::Material>& cap) {

@@ -42,39 +42,27 @@ struct Half {
 };
 
 // Edge (lo, hi) to its cut: open addressing, since a cut touches only a few percent of the edges.
+// Sized once for every edge the crossing faces can cut (two each), so it is never over half full.
 class CutTable {
  public:
+  explicit CutTable(std::size_t edges) {
+    std::size_t size = 256;
+    while (size < edges * 2 + 2) size *= 2;
+    keys_.assign(size, EMPTY);
+    values_.assign(size, -1);
+  }
   int* Find(std::uint64_t key, bool& found) {
-    if ((count_ + 1) * 2 > keys_.size()) Grow();
-    std::size_t i = Slot(key);
+    std::size_t i = (key * 0x9E3779B97F4A7C15ull >> 20) & (keys_.size() - 1);
     while (keys_[i] != EMPTY && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
     found = keys_[i] == key;
-    if (!found) {
-      keys_[i] = key;
-      ++count_;
-    }
+    keys_[i] = key;
     return &values_[i];
   }
 
  private:
   static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
-  std::size_t Slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull >> 20) & (keys_.size() - 1); }
-  void Grow() {
-    std::vector<std::uint64_t> oldKeys = std::move(keys_);
-    std::vector<int> oldValues = std::move(values_);
-    keys_.assign(std::max<std::size_t>(256, oldKeys.size() * 2), EMPTY);
-    values_.assign(keys_.size(), -1);
-    for (std::size_t k = 0; k < oldKeys.size(); ++k) {
-      if (oldKeys[k] == EMPTY) continue;
-      std::size_t i = Slot(oldKeys[k]);
-      while (keys_[i] != EMPTY) i = (i + 1) & (keys_.size() - 1);
-      keys_[i] = oldKeys[k];
-      values_[i] = oldValues[k];
-    }
-  }
   std::vector<std::uint64_t> keys_;
   std::vector<int> values_;
-  std::size_t count_ = 0;
 };
 
 class Cutter {
@@ -91,12 +79,14 @@ class Cutter {
 
   std::optional<MeshHalves> Run() {
     if (!Classify()) return std::nullopt;
-    for (int h = 0; h < 2; ++h) StartHalf(halves_[h], h == UPPER ? "_upper" : "_lower");
+    // A crossing face cuts at most two edges, most of them shared with a neighbour.
+    cutTable_.emplace(2 * crossingFaces_);
+    cuts_.reserve(2 * crossingFaces_);
+    planePos_.reserve(2 * crossingFaces_ + onPlane_);
+    for (auto& half : halves_) half.planeEdges.reserve(2 * crossingFaces_);
+    for (int h = 0; h < 2; ++h) StartHalf(halves_[h], h, h == UPPER ? "_upper" : "_lower");
     CopyVertices();
-    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
-      const auto& idx = src_.subMeshes[s];
-      for (std::size_t t = 0; t + 2 < idx.size(); t += 3) CutTriangle(static_cast<int>(s), idx[t], idx[t + 1], idx[t + 2]);
-    }
+    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) SplitSubMesh(s);
     if (halves_[UPPER].triangles == 0 || halves_[LOWER].triangles == 0) return std::nullopt;
     WeldOutline();
     std::vector<std::vector<std::uint32_t>> loops[2];
@@ -108,7 +98,7 @@ class Cutter {
     // only where a face of the mesh lies in the plane.
     std::vector<std::uint32_t> tris[2];
     Triangulate(loops[UPPER], tris[UPPER]);
-    if (Mirrored(edges[UPPER], edges[LOWER])) {
+    if (Mirrored(edges[UPPER], std::move(edges[LOWER]))) {
       tris[LOWER] = tris[UPPER];
       for (std::size_t t = 0; t + 2 < tris[LOWER].size(); t += 3) std::swap(tris[LOWER][t + 1], tris[LOWER][t + 2]);
     } else {
@@ -131,28 +121,54 @@ class Cutter {
       hi = std::max(hi, dist_[i]);
     }
     const float eps = ON_PLANE * std::max(hi - lo, 1e-20f);
-    bool above = false, below = false;
+    code_.resize(n);
+    // Locals and raw pointers throughout: byte stores may alias anything, members included.
+    std::int8_t* side = side_.data();
+    std::uint8_t* code = code_.data();
+    const float* dist = dist_.data();
+    std::size_t nAbove = 0, nBelow = 0;  // separate sums, not a histogram's chain of stores
     for (std::size_t i = 0; i < n; ++i) {
-      side_[i] = dist_[i] > eps ? 1 : (dist_[i] < -eps ? -1 : 0);
-      above = above || side_[i] > 0;
-      below = below || side_[i] < 0;
+      const bool up = dist[i] > eps, down = dist[i] < -eps;
+      side[i] = static_cast<std::int8_t>(up ? 1 : (down ? -1 : 0));
+      code[i] = static_cast<std::uint8_t>(up ? 1 : (down ? 2 : 3));
+      nAbove += up;
+      nBelow += down;
     }
+    onPlane_ = n - nAbove - nBelow;
+    sideCount_[UPPER] = nAbove + onPlane_;
+    sideCount_[LOWER] = nBelow + onPlane_;
+    const bool above = nAbove > 0, below = nBelow > 0;
     vertexPlane_.assign(n, -1);
+    // Each face's corner codes ORed, and how many faces the plane touches, before any output.
+    faceCode_.resize(src_.indexCount() / 3);
+    std::uint8_t* face = faceCode_.data();
+    std::size_t crossing = 0;
+    for (const auto& idx : src_.subMeshes) {
+      const std::uint32_t* v = idx.data();
+      for (std::size_t t = 0; t + 2 < idx.size(); t += 3, ++face) {
+        *face = static_cast<std::uint8_t>(code[v[t]] | code[v[t + 1]] | code[v[t + 2]]);
+        crossing += *face == 3;
+      }
+    }
+    crossingFaces_ = crossing;
     return above && below;
   }
 
-  void StartHalf(Half& half, const char* suffix) {
+  void StartHalf(Half& half, int h, const char* suffix) {
     half.mesh = std::make_shared<Mesh>();
     half.mesh->name = src_.name + suffix;
     half.mesh->subMeshes.resize(src_.subMeshes.size());
     half.remap.assign(src_.positions.size(), -1);
-    // Room for a half that keeps nearly everything, so that no array grows during the cut.
-    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) half.mesh->subMeshes[s].reserve(src_.subMeshes[s].size() + 64);
-    const std::size_t reserve = src_.positions.size() + 256;
-    half.mesh->positions.reserve(reserve);
-    half.mesh->uvs.reserve(reserve);
-    if (hasNormals_) half.mesh->normals.reserve(reserve);
-    if (hasColors_) half.mesh->colors.reserve(reserve);
+    // Its own vertices, the cut points (about one per crossing face, as neighbours share them) and
+    // the cap's: only a hint, the arrays still grow if it falls short.
+    const std::size_t reserve = sideCount_[h] + 2 * (crossingFaces_ + onPlane_) + 16, size = sideCount_[h];
+    Mesh& m = *half.mesh;
+    m.positions.reserve(reserve);
+    m.positions.resize(size);
+    m.uvs.reserve(reserve);
+    m.uvs.resize(size);
+    if (hasNormals_) m.normals.reserve(reserve), m.normals.resize(size);
+    if (hasColors_) m.colors.reserve(reserve), m.colors.resize(size);
   }
 
   std::uint32_t PushVertex(Half& half, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
@@ -164,7 +180,6 @@ class Cutter {
     return static_cast<std::uint32_t>(m.positions.size() - 1);
   }
 
-  glm::vec3 NormalOf(std::uint32_t i) const { return hasNormals_ ? src_.normals[i] : glm::vec3(0, 1, 0); }
   glm::vec2 UvOf(std::uint32_t i) const { return src_.uvs.empty() ? glm::vec2(0.0f) : src_.uvs[i]; }
   glm::vec4 ColorOf(std::uint32_t i) const { return hasColors_ ? src_.colors[i] : glm::vec4(1.0f); }
 
@@ -176,14 +191,63 @@ class Cutter {
   // Every vertex goes to the half on its side in one pass, those on the plane to both, so that the
   // faces that the plane does not cross (nearly all of them) only need their indices mapped.
   void CopyVertices() {
+    const bool hasUvs = !src_.uvs.empty();
+    Mesh* m[2] = {halves_[UPPER].mesh.get(), halves_[LOWER].mesh.get()};
+    // Raw pointers: through the vectors every store would reload their data pointers.
+    int* remap[2] = {halves_[UPPER].remap.data(), halves_[LOWER].remap.data()};
+    glm::vec3 *pos[2] = {m[0]->positions.data(), m[1]->positions.data()}, *nrm[2] = {m[0]->normals.data(), m[1]->normals.data()};
+    glm::vec2* uv[2] = {m[0]->uvs.data(), m[1]->uvs.data()};
+    glm::vec4* col[2] = {m[0]->colors.data(), m[1]->colors.data()};
+    std::size_t next[2] = {0, 0};
     for (std::size_t i = 0; i < src_.positions.size(); ++i) {
-      const auto k = static_cast<std::uint32_t>(i);
       for (int h = 0; h < 2; ++h) {
         if (side_[i] == (h == UPPER ? -1 : 1)) continue;
-        halves_[h].remap[i] = static_cast<int>(PushVertex(halves_[h], src_.positions[i], NormalOf(k), UvOf(k), ColorOf(k)));
+        const std::size_t k = next[h]++;
+        remap[h][i] = static_cast<int>(k);
+        pos[h][k] = src_.positions.data()[i];
+        if (hasUvs) uv[h][k] = src_.uvs.data()[i];
+        if (hasNormals_) nrm[h][k] = src_.normals.data()[i];
+        if (hasColors_) col[h][k] = src_.colors.data()[i];
       }
       if (side_[i] == 0) vertexPlane_[i] = NewPlanePoint(src_.positions[i]);
     }
+  }
+
+  // Faces wholly on one side (no corner on the plane either) only have their indices mapped,
+  // written straight into arrays sized from the face codes; the few others take the general path.
+  void SplitSubMesh(std::size_t s) {
+    const auto& idx = src_.subMeshes[s];
+    const std::uint8_t* faces = faceCode_.data() + faceStart_;
+    const std::size_t count = idx.size() / 3;
+    faceStart_ += count;
+    std::size_t n[4] = {0, 0, 0, 0};  // by face code; separate sums, not a histogram's chain of stores
+    for (std::size_t f = 0; f < count; ++f) n[1] += faces[f] == 1, n[2] += faces[f] == 2;
+    n[3] = count - n[1] - n[2];
+    std::uint32_t* out[2] = {nullptr, nullptr};
+    for (int h = 0; h < 2; ++h) {
+      auto& dst = halves_[h].mesh->subMeshes[s];
+      dst.reserve(3 * n[1 + h] + 6 * n[3]);  // a crossing face gives either half at most two faces
+      dst.resize(3 * n[1 + h]);
+      out[h] = dst.data();
+      halves_[h].triangles += n[1 + h];
+    }
+    const int *ru = halves_[UPPER].remap.data(), *rl = halves_[LOWER].remap.data();
+    const std::uint32_t* v = idx.data();
+    std::uint32_t *pu = out[UPPER], *pl = out[LOWER];
+    crossing_.clear();
+    crossing_.reserve(n[3]);
+    for (std::size_t f = 0, t = 0; f < count; ++f, t += 3) {
+      if (faces[f] == 1) {
+        pu[0] = static_cast<std::uint32_t>(ru[v[t]]), pu[1] = static_cast<std::uint32_t>(ru[v[t + 1]]), pu[2] = static_cast<std::uint32_t>(ru[v[t + 2]]);
+        pu += 3;
+      } else if (faces[f] == 2) {
+        pl[0] = static_cast<std::uint32_t>(rl[v[t]]), pl[1] = static_cast<std::uint32_t>(rl[v[t + 1]]), pl[2] = static_cast<std::uint32_t>(rl[v[t + 2]]);
+        pl += 3;
+      } else {
+        crossing_.push_back(t);
+      }
+    }
+    for (std::size_t t : crossing_) CutTriangle(static_cast<int>(s), idx[t], idx[t + 1], idx[t + 2]);
   }
 
   Corner Keep(int h, std::uint32_t i) const { return {static_cast<std::uint32_t>(halves_[h].remap[i]), vertexPlane_[i]}; }
@@ -193,7 +257,7 @@ class Cutter {
   Corner CutEdge(int h, std::uint32_t a, std::uint32_t b) {
     const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
     bool found = false;
-    int* slot = cutTable_.Find((std::uint64_t{lo} << 32) | hi, found);
+    int* slot = cutTable_->Find((std::uint64_t{lo} << 32) | hi, found);
     if (!found) {
       const float t = dist_[lo] / (dist_[lo] - dist_[hi]);
       const glm::vec3 p = glm::mix(src_.positions[lo], src_.positions[hi], t);
@@ -319,32 +383,34 @@ class Cutter {
 
   // The cap's outline: the half's open edges, turned round, chained into loops.
   bool Loops(const Half& half, std::vector<std::vector<std::uint32_t>>& loops, std::vector<std::pair<int, int>>& edges) const {
-    // Cap direction, sorted by start.
-    std::vector<std::pair<std::uint64_t, int>> keyed;
+    // Each edge as one integer, (lo, hi, surface runs lo->hi), so that sorting groups an edge's
+    // copies with a plain integer sort.
+    std::vector<std::uint64_t> keyed;
     keyed.reserve(half.planeEdges.size());
     for (const auto& e : half.planeEdges) {
       const int a = weld_[static_cast<std::size_t>(e.first)], b = weld_[static_cast<std::size_t>(e.second)];
       if (a == b) continue;
       const auto lo = static_cast<std::uint64_t>(std::min(a, b)), hi = static_cast<std::uint64_t>(std::max(a, b));
-      keyed.push_back({(lo << 32) | hi, a < b ? 1 : -1});
+      keyed.push_back(lo << 33 | hi << 1 | (a < b ? 1u : 0u));
     }
     std::sort(keyed.begin(), keyed.end());
     for (std::size_t i = 0; i < keyed.size();) {
       std::size_t j = i;
       int net = 0;
-      for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) net += keyed[j].second;
-      const int lo = static_cast<int>(keyed[i].first >> 32), hi = static_cast<int>(keyed[i].first & 0xffffffffu);
+      for (; j < keyed.size() && keyed[j] >> 1 == keyed[i] >> 1; ++j) net += (keyed[j] & 1u) ? 1 : -1;
+      const int lo = static_cast<int>(keyed[i] >> 33), hi = static_cast<int>((keyed[i] >> 1) & 0xffffffffu);
       // The surface runs lo->hi when net > 0, so the cap runs hi->lo.
       for (int k = 0; k < std::abs(net); ++k) edges.push_back(net > 0 ? std::pair{hi, lo} : std::pair{lo, hi});
       i = j;
     }
     std::sort(edges.begin(), edges.end());
-    std::vector<bool> used(edges.size(), false);
+    std::vector<char> used(edges.size(), 0);
+    // Per point, the first of its outgoing edges that may still be unused: the chaining stays linear.
+    std::vector<int> cursor(points2d_.size(), -1);
+    for (std::size_t e = edges.size(); e-- > 0;) cursor[static_cast<std::size_t>(edges[e].first)] = static_cast<int>(e);
     auto nextFrom = [&](int from) -> int {
-      auto it = std::lower_bound(edges.begin(), edges.end(), std::pair{from, -1});
-      for (; it != edges.end() && it->first == from; ++it) {
-        const auto k = static_cast<std::size_t>(it - edges.begin());
-        if (!used[k]) return static_cast<int>(k);
+      for (int& c = cursor[static_cast<std::size_t>(from)]; c >= 0 && c < static_cast<int>(edges.size()) && edges[static_cast<std::size_t>(c)].first == from; ++c) {
+        if (!used[static_cast<std::size_t>(c)]) return c;
       }
       return -1;
     };
@@ -372,7 +438,7 @@ class Cutter {
   }
 
   glm::vec2 CapUv(const glm::dvec2& p) const {
-    const UvRect& r = options_.region;
+    const TextureRegion& r = options_.region;
     const double su = outlineSize_.x > 0.0 ? (p.x - outlineMin_.x) / outlineSize_.x : 0.5;
     const double sv = outlineSize_.y > 0.0 ? (p.y - outlineMin_.y) / outlineSize_.y : 0.5;
     // Texture rows run downwards (v = 0 is the image's top), the outline's v upwards.
@@ -419,11 +485,16 @@ class Cutter {
   bool hasNormals_ = false, hasColors_ = false;
   int windingSign_ = 0;
   std::vector<float> dist_;
-  std::vector<int> side_;
+  std::vector<std::int8_t> side_;
+  std::size_t sideCount_[2] = {0, 0};  // vertices each half keeps
+  std::size_t onPlane_ = 0, crossingFaces_ = 0, faceStart_ = 0;
+  std::vector<std::uint8_t> code_;  // 1 above, 2 below, 3 on the plane: faces OR them
+  std::vector<std::uint8_t> faceCode_;  // OR of the corners' codes, per face, sub-meshes in turn
+  std::vector<std::size_t> crossing_;  // first index of each face the general path must cut
   std::vector<int> vertexPlane_;
   std::vector<glm::vec3> planePos_;
   std::vector<Cut> cuts_;
-  CutTable cutTable_;
+  std::optional<CutTable> cutTable_;
   Half halves_[2];
   std::vector<int> weld_;
   std::vector<glm::dvec2> points2d_;
@@ -449,7 +520,7 @@ std::optional<MeshHalves> MeshSlicer::SliceMesh(const Mesh& source, const SliceP
 }
 
 std::optional<std::pair<GameObject*, GameObject*>> MeshSlicer::Slice(GameObject* source, const glm::vec3& worldPoint,
-                                                                     const glm::vec3& worldNormal, const UvRect& region,
+                                                                     const glm::vec3& worldNormal, const TextureRegion& region,
                                                                      std::shared_ptr<Material> capMaterial) {
   if (!source) return std::nullopt;
   auto* renderer = source->GetComponent<MeshRenderer>();

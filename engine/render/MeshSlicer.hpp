@@ -22,7 +22,7 @@ class Material;
 class Mesh;
 
 // A part of a texture in texture coordinates (x, y, width, height).
-struct UvRect {
+struct TextureRegion {
   float x = 0.0f;
   float y = 0.0f;
   float width = 1.0f;
@@ -35,7 +35,7 @@ struct SlicePlane {
 };
 
 struct SliceOptions {
-  UvRect region;
+  TextureRegion region;
   // Sub-mesh that receives the cap faces; -1 appends a new one after the source's sub-meshes.
   // Cutting a half again with the index of its existing cap keeps the material count from growing.
   int capSubMesh = -1;
@@ -58,7 +58,7 @@ class MeshSlicer {
   // given: the caps fall back to the renderer's default material). Returns {upper, lower}; the
   // source is left as it was.
   static std::optional<std::pair<GameObject*, GameObject*>> Slice(GameObject* source, const glm::vec3& worldPoint,
-                                                                  const glm::vec3& worldNormal, const UvRect& region,
+                                                                  const glm::vec3& worldNormal, const TextureRegion& region,
                                                                   std::shared_ptr<Material> capMaterial);
 };
 

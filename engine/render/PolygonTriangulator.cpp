@@ -99,8 +99,13 @@ class Clipper {
         nodes_[cur].removed = true;
         UpdateReflex(prev);
         UpdateReflex(next);
+        // Each clip can make up to three entries stale; compact once they are a fair share.
+        stale_ += 3;
+        if (stale_ * 4 > sorted_ + 16) CompactReflex();
         --count;
-        cur = next;
+        // Stepping past the new corner spreads the ears round the ring instead of fanning them from
+        // one point: fan triangles grow long and every ear test then scans more reflex points.
+        cur = nodes_[next].next;
         stall = 0;
         mode = 0;
         continue;
@@ -134,7 +139,21 @@ class Clipper {
     nodes_[i].reflex = cr == 0.0 || (cr < 0.0 && cr * cr > FLAT * FLAT * glm::dot(ab, ab) * glm::dot(bc, bc));
     if (nodes_[i].reflex && !was && !reflex_.empty()) reflex_.push_back(i);  // only after a forced clip
   }
-  void Emit(int a, int b, int c) { out_.insert(out_.end(), {nodes_[a].id, nodes_[b].id, nodes_[c].id}); }
+  void Emit(int a, int b, int c) {
+    out_.push_back(nodes_[a].id);
+    out_.push_back(nodes_[b].id);
+    out_.push_back(nodes_[c].id);
+  }
+  // Drops clipped and no longer reflex points from the sorted part of the list, keeping its order,
+  // so that ear tests stop stepping over them. A point that turns reflex again (only after a forced
+  // clip) is appended anew by UpdateReflex.
+  void CompactReflex() {
+    const auto last = reflex_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    const auto kept = std::remove_if(reflex_.begin(), last, [&](int j) { return nodes_[j].removed || !nodes_[j].reflex; });
+    sorted_ = static_cast<std::size_t>(kept - reflex_.begin());
+    reflex_.erase(kept, last);
+    stale_ = 0;
+  }
 
   bool IsEar(int b, int mode) const {
     if (mode >= 2) return true;
@@ -211,6 +230,7 @@ class Clipper {
   std::vector<Node> nodes_;
   std::vector<int> reflex_;
   std::size_t sorted_ = 0;
+  std::size_t stale_ = 0;
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ std::vector<engine::GameObject*> BrevoGameView::ShatterObject(engine::GameObject
                                                               const std::shared_ptr<engine::Material>& crossSectionMaterial) {
   if (!obj) return {};
   if (meshSlicer) return meshSlicer(obj, worldPos, worldDir, region, crossSectionMaterial);
-  const engine::UvRect uv{region.x, region.y, region.z, region.w};
+  const engine::TextureRegion uv{region.x, region.y, region.z, region.w};
   auto halves = engine::MeshSlicer::Slice(obj, worldPos, worldDir, uv, crossSectionMaterial);
   if (!halves) return {};
   return {halves->first, halves->second};

@@ -275,7 +275,7 @@ TEST_P(MeshSlicerCutTest, HalvesAreClosedAndAddUpToTheSource) {
   const MeshPtr source = c.make();
   ASSERT_EQ(ClosedFault(*source), "") << "the test shape itself";
   const Snapshot before(*source);
-  const engine::UvRect region{0.25f, 0.5f, 0.25f, 0.125f};
+  const engine::TextureRegion region{0.25f, 0.5f, 0.25f, 0.125f};
   auto halves = engine::MeshSlicer::SliceMesh(*source, c.plane, {region, -1});
   ASSERT_TRUE(halves.has_value());
   EXPECT_TRUE(Snapshot(*source) == before) << "the source changed";
