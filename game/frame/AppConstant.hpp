@@ -10,9 +10,10 @@ struct AppConstant {
   inline static std::string ScenePrefix = "Zintar_";
   inline static std::string CurrentGameName = "Zintar";
 
-  // Settings (the settings file or the command line may replace them).
-  inline static std::string UnionAdsUrl = "https://games.kelvaro.net/union_malvict/game.html";
-  inline static std::string FeedBackEmail = "feedback@kelvaro.net";
+  // Settings (the settings file or the command line replace them). The defaults name a reserved
+  // domain that never resolves, so a build nobody configured sends nothing to anyone.
+  inline static std::string UnionAdsUrl = "https://config.brevo.example/union_malvict/game.html";
+  inline static std::string FeedBackEmail = "feedback@brevo.example";
 
   static constexpr const char* GameHide = "GameHide";
   static constexpr const char* GameShow = "GameShow";

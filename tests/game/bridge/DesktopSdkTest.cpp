@@ -249,11 +249,11 @@ TEST_F(DesktopSdkTest, ReviewPromptAndShareAreNoted) {
 
 TEST_F(DesktopSdkTest, EmailOpensAnEncodedMailtoThroughXdgOpenWithoutAShell) {
   Use();
-  utils().CallStatic("sendEmail", {"feedback@kelvaro.net", "Brevo v0.1 & more", "Hi;\n$(rm -rf ~) `x` 钻"});
+  utils().CallStatic("sendEmail", {"feedback@brevo.example", "Brevo v0.1 & more", "Hi;\n$(rm -rf ~) `x` 钻"});
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0], (std::vector<std::string>{
                              "xdg-open",
-                             "mailto:feedback@kelvaro.net?subject=Brevo%20v0.1%20%26%20more&body=Hi%3B%0A%24%28rm%20-rf%20"
+                             "mailto:feedback@brevo.example?subject=Brevo%20v0.1%20%26%20more&body=Hi%3B%0A%24%28rm%20-rf%20"
                              "~%29%20%60x%60%20%E9%92%BB"}));
 }
 

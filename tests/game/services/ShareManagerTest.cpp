@@ -19,8 +19,8 @@ TEST_F(ShareManagerTest, EachOperationIsOneSdkCallWithItsArgumentsInOrder) {
   } cases[] = {
       {[] { ShareManager::Instance()->Share("shot.png", "look at this"); },
        {SdkCall::Kind::Void, "systemShare", {std::string("shot.png"), std::string("look at this")}}},
-      {[&] { ShareManager::Instance()->SendEmail("feedback@kelvaro.net", "BrevoFeedback", body); },
-       {SdkCall::Kind::Void, "sendEmail", {std::string("feedback@kelvaro.net"), std::string("BrevoFeedback"), body}}},
+      {[&] { ShareManager::Instance()->SendEmail("feedback@brevo.example", "BrevoFeedback", body); },
+       {SdkCall::Kind::Void, "sendEmail", {std::string("feedback@brevo.example"), std::string("BrevoFeedback"), body}}},
       {[] { ShareManager::Instance()->OpenMarket("com.kelvaro.brevo"); },
        {SdkCall::Kind::Void, "openApplicationMarket", {std::string("com.kelvaro.brevo")}}},
   };
