@@ -101,12 +101,13 @@ void SceneManager::ProcessPendingLoads() {
   while (!pending_.empty()) {
     Pending& p = *pending_.front();
     if (p.op) {
-      // Activation is held at 0.9 until the background work ends, and never happens in the frame
-      // that asked for the load, so callers always see the progress move.
+      // Activation is held at 0.9 until the background work ends, and always waits for one whole
+      // frame after the one in which the load was asked for, so callers see the progress move
+      // however fast the worker is.
       p.op->progress_ = 0.9f * p.progress->load();
       const bool ready = !p.prepared.valid() ||
                          p.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-      if (!ready || frame == p.requestedFrame) return;
+      if (!ready || frame <= p.requestedFrame + 1) return;
       if (p.prepared.valid()) p.prepared.get();
     }
     std::unique_ptr<Pending> owned = std::move(pending_.front());
