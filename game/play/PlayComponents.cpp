@@ -133,10 +133,8 @@ void RegisterFollowers() {
       .Field("target", &BrevoCameraFlow::target)
       .Field("offset", &BrevoCameraFlow::offset)
       .Field("lockPosition", &BrevoCameraFlow::lockPosition);
-  ComponentRegistry::Register<BrevoPlayerFlow>("BrevoPlayerFlow")
-      .Field("target", &BrevoPlayerFlow::target)
-      .Field("offset", &BrevoPlayerFlow::offset);
   ComponentRegistry::Register<CameraFlow>("CameraFlow").Field("target", &CameraFlow::target).Field("offset", &CameraFlow::offset);
+  ComponentRegistry::Register<BrevoPlayerFlow>("BrevoPlayerFlow").Inherit<CameraFlow>();
 }
 
 }  // namespace
