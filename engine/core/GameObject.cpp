@@ -118,6 +118,7 @@ void GameObject::Reparent(GameObject* newParent) {
     scene_ = oldScene;
     oldScene->roots_.push_back(std::move(self));
   }
+  transform_.MarkWorldStale();
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

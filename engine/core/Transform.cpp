@@ -43,7 +43,7 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = Euler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler(d)); }
 
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -51,38 +51,38 @@ glm::mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+void Transform::RefreshWorld() const {
+  const glm::mat4 local = localMatrix();
+  if (const Transform* p = parent()) {
+    const WorldPlacement& pw = p->World();
+    world_.matrix = pw.matrix * local;
+    world_.rotation = pw.rotation * localRotation_;
+    world_.scale = pw.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  worldStale_ = false;
+}
+
+void Transform::MarkSubtreeStale() {
+  worldStale_ = true;
+  for (const auto& child : owner_->children()) child->transform()->MarkWorldStale();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
-}
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 
 void Transform::SetPosition(const glm::vec3& p) {
   const Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   const Transform* par = parent();
-  localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+  SetLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
@@ -106,7 +106,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
   const glm::quat r = Euler(eulerDegrees);
   if (space == Space::Self) {
-    localRotation_ = glm::normalize(localRotation_ * r);
+    SetLocalRotation(localRotation_ * r);
   } else {
     SetRotation(r * rotation());
   }
@@ -146,10 +146,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Transform* p = parent();
   if (p) {
     const glm::vec3 ps = p->lossyScale();
-    localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                   ps.z != 0 ? scale.z / ps.z : scale.z};
+    SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                   ps.z != 0 ? scale.z / ps.z : scale.z});
   } else {
-    localScale_ = scale;
+    SetLocalScale(scale);
   }
 }
 

@@ -2,6 +2,10 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 // The hierarchy itself (who is whose child, sibling order) is owned by GameObject; Transform is the
 // view of it that game code uses.
+//
+// World placement is cached. Changing a local value or the parent marks the object and everything
+// under it stale; the next world query recomputes only the stale chain. A stale object's whole
+// subtree is always stale, so marking stops at the first child already marked.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,22 +26,31 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkWorldStale();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   glm::vec3 localEulerAngles() const;  // degrees
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 position() const { return glm::vec3(World().matrix[3]); }
+  glm::quat rotation() const { return World().rotation; }
+  glm::vec3 lossyScale() const { return World().scale; }
   glm::vec3 eulerAngles() const;  // degrees
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   void SetEulerAngles(const glm::vec3& degrees);
 
   glm::mat4 localMatrix() const;
-  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 localToWorldMatrix() const { return World().matrix; }
   glm::mat4 worldToLocalMatrix() const;
 
   // The object's axes in world space: +Z forward, +X right, +Y up.
@@ -76,7 +89,27 @@ class Transform {
   static glm::vec3 ToEuler(const glm::quat& q);
 
  private:
+  friend class GameObject;
+  struct WorldPlacement {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+
+  const WorldPlacement& World() const {
+    if (worldStale_) RefreshWorld();
+    return world_;
+  }
+  void RefreshWorld() const;
+  // Called on every change of a local value or of the parent.
+  void MarkWorldStale() {
+    if (!worldStale_) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
+
   GameObject* owner_;
+  mutable WorldPlacement world_;
+  mutable bool worldStale_ = true;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -6,6 +6,9 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using brevo::test::EngineTest;
@@ -84,6 +87,48 @@ TEST_F(EngineTest, RotateAroundTurnsPositionAndHeading) {
   level->transform()->RotateAround({0, 0, 0}, {0, 1, 0}, 90);
   ExpectNear(level->transform()->position(), {10, 0, 0});
   ExpectNear(level->transform()->eulerAngles(), {0, 90, 0}, 1e-3f);
+}
+
+// World placement is cached: after any change anywhere above an object, reading it again must
+// give the product of the local placements along its chain, as if nothing had been cached.
+TEST_F(EngineTest, CachedWorldPlacementFollowsEveryChangeAbove) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid", root->transform());
+  GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+  GameObject* other = GameObject::Create("Other");
+  leaf->transform()->SetLocalPosition({0, 0, 1});
+  other->transform()->SetLocalPosition({0, 5, 0});
+
+  auto expected = [](const Transform* t) {
+    glm::mat4 m(1.0f);
+    for (; t; t = t->parent()) m = t->localMatrix() * m;
+    return glm::vec3(m[3]);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"root moves", [&] { root->transform()->SetLocalPosition({3, 0, 0}); }},
+      {"root turns", [&] { root->transform()->SetLocalEulerAngles({0, 90, 0}); }},
+      {"mid scales", [&] { mid->transform()->SetLocalScale({2, 1, 2}); }},
+      {"mid rotates about itself", [&] { mid->transform()->Rotate({0, 0, 30}); }},
+      {"root turns about a point", [&] { root->transform()->RotateAround({0, 0, 0}, {0, 1, 0}, 45); }},
+      {"mid moves to another parent", [&] { mid->transform()->SetParent(other->transform(), false); }},
+      {"the new parent moves", [&] { other->transform()->Translate({1, 1, 1}, Space::World); }},
+      {"mid goes back to the root of the scene", [&] { mid->transform()->SetParent(nullptr, false); }},
+  };
+  for (const Change& c : changes) {
+    // Read first so that the cache is warm when the change lands.
+    (void)leaf->transform()->position();
+    c.apply();
+    SCOPED_TRACE(c.what);
+    ExpectNear(leaf->transform()->position(), expected(leaf->transform()));
+    ExpectNear(glm::vec3(leaf->transform()->localToWorldMatrix()[3]), expected(leaf->transform()));
+  }
+  // Rotation and scale follow the chain too.
+  ExpectNear(leaf->transform()->lossyScale(), {2, 1, 2});
+  ExpectNear(leaf->transform()->forward(), mid->transform()->rotation() * glm::vec3(0, 0, 1));
 }
 
 TEST(TransformEuler, RoundTripsThroughQuaternions) {
