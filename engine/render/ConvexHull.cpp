@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -80,9 +81,10 @@ float CoveringScale(const std::vector<glm::vec3>& points, const std::vector<glm:
   return *std::max_element(best.begin(), best.end());
 }
 
-// The hull's facet planes, found by brute force over point triples: with at most 32 points that is
-// quick, and unlike an incremental hull it cannot be thrown off by the many coplanar points of a
-// cut face.
+// The hull's facet planes, grown one point at a time: each point that lies more than a hair above
+// some facets replaces them by a fan from the edge loop around them. A point within the hair of a
+// facet counts as inside, so the many coplanar points of a cut face cannot make slivers. With at
+// most 32 points this takes a few microseconds.
 class Builder {
  public:
   explicit Builder(const std::vector<glm::dvec3>& pts) : p_(pts) {
@@ -92,24 +94,28 @@ class Builder {
       hi = glm::max(hi, q);
     }
     eps_ = 1e-7 * std::max(glm::length(hi - lo), 1e-30);
-    // Coordinates side by side, so that the side test of a triple runs over blocks of points.
-    for (const auto& q : p_) {
-      xs_.push_back(q.x);
-      ys_.push_back(q.y);
-      zs_.push_back(q.z);
-    }
   }
 
   // False when the points span no volume.
   bool Run() {
-    const std::size_t n = p_.size();
-    bool volume = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = i + 1; j < n; ++j) {
-        for (std::size_t k = j + 1; k < n; ++k) volume = Try(i, j, k) || volume;
-      }
+    std::array<std::size_t, 4> s{};
+    if (!StartingTetrahedron(s)) return false;
+    const glm::dvec3 inside = (p_[s[0]] + p_[s[1]] + p_[s[2]] + p_[s[3]]) * 0.25;
+    const std::array<std::array<std::size_t, 3>, 4> sides = {
+        {{s[0], s[1], s[2]}, {s[0], s[1], s[3]}, {s[0], s[2], s[3]}, {s[1], s[2], s[3]}}};
+    for (auto [a, b, c] : sides) {
+      if (glm::dot(glm::cross(p_[b] - p_[a], p_[c] - p_[a]), inside - p_[a]) > 0.0) std::swap(b, c);
+      AddFace(a, b, c);
     }
-    return volume && planes_.size() >= 4;
+    for (std::size_t i = 0; i < p_.size(); ++i) {
+      if (i != s[0] && i != s[1] && i != s[2] && i != s[3]) AddPoint(i);
+    }
+    for (const Face& f : faces_) {
+      bool same = false;
+      for (const Plane& q : planes_) same = same || (glm::dot(q.n, f.plane.n) > 1.0 - 1e-9 && std::abs(q.d - f.plane.d) <= eps_);
+      if (!same) planes_.push_back(f.plane);
+    }
+    return planes_.size() >= 4;
   }
 
   // A corner lies on three facets or more; a point inside a facet or an edge on fewer.
@@ -121,38 +127,78 @@ class Builder {
   const std::vector<Plane>& planes() const { return planes_; }
 
  private:
-  bool Try(std::size_t i, std::size_t j, std::size_t k) {
-    const glm::dvec3 cr = glm::cross(p_[j] - p_[i], p_[k] - p_[i]);
-    const double len = glm::length(cr);
-    if (len <= eps_ * eps_) return false;
-    glm::dvec3 nrm = cr / len;
-    double d = glm::dot(nrm, p_[i]);
-    bool above = false, below = false;
+  struct Face {
+    std::size_t v[3];  // counter-clockwise seen from outside
+    Plane plane;
+  };
+
+  void AddFace(std::size_t a, std::size_t b, std::size_t c) {
+    const glm::dvec3 n = glm::normalize(glm::cross(p_[b] - p_[a], p_[c] - p_[a]));
+    faces_.push_back({{a, b, c}, {n, glm::dot(n, p_[a])}});
+  }
+
+  // Four points spanning the largest volume the extremes offer quickly: the two farthest apart
+  // along x, the farthest from their line, the farthest from their plane.
+  bool StartingTetrahedron(std::array<std::size_t, 4>& s) const {
     const std::size_t n = p_.size();
-    for (std::size_t start = 0; start < n; start += BLOCK) {
-      const std::size_t end = std::min(n, start + BLOCK);
-      int up = 0, down = 0;
-      for (std::size_t q = start; q < end; ++q) {
-        const double s = nrm.x * xs_[q] + nrm.y * ys_[q] + nrm.z * zs_[q] - d;
-        up |= s > eps_;
-        down |= s < -eps_;
+    if (n < 4) return false;
+    std::size_t lo = 0, hi = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+      if (p_[i].x < p_[lo].x) lo = i;
+      if (p_[i].x > p_[hi].x) hi = i;
+    }
+    // All points may share x; then the farthest point from the first one does as well.
+    if (glm::length(p_[hi] - p_[lo]) <= eps_) {
+      hi = lo;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (glm::length(p_[i] - p_[lo]) > glm::length(p_[hi] - p_[lo])) hi = i;
       }
-      above = above || up;
-      below = below || down;
-      if (above && below) return true;
+      if (glm::length(p_[hi] - p_[lo]) <= eps_) return false;
     }
-    if (!above && !below) return false;  // every point on this plane
-    if (above) nrm = -nrm, d = -d;
-    for (const Plane& f : planes_) {
-      if (glm::dot(f.n, nrm) > 1.0 - 1e-9 && std::abs(f.d - d) <= eps_) return true;
+    const glm::dvec3 axis = glm::normalize(p_[hi] - p_[lo]);
+    std::size_t third = lo;
+    double best = eps_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = glm::length(glm::cross(p_[i] - p_[lo], axis));
+      if (d > best) best = d, third = i;
     }
-    planes_.push_back({nrm, d});
+    if (third == lo) return false;
+    const glm::dvec3 normal = glm::normalize(glm::cross(p_[hi] - p_[lo], p_[third] - p_[lo]));
+    std::size_t fourth = lo;
+    best = eps_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = std::abs(glm::dot(p_[i] - p_[lo], normal));
+      if (d > best) best = d, fourth = i;
+    }
+    if (fourth == lo) return false;
+    s = {lo, hi, third, fourth};
     return true;
   }
 
+  void AddPoint(std::size_t i) {
+    // Directed edges of the facets the point sees; an edge whose reverse is not among them lies on
+    // the loop around the seen region.
+    edges_.clear();
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < faces_.size(); ++f) {
+      const Face& face = faces_[f];
+      if (glm::dot(face.plane.n, p_[i]) - face.plane.d > eps_) {
+        for (int e = 0; e < 3; ++e) edges_.push_back({face.v[e], face.v[(e + 1) % 3]});
+      } else {
+        faces_[kept++] = face;
+      }
+    }
+    if (edges_.empty()) return;  // inside, or within the hair of the surface
+    faces_.resize(kept);
+    for (const auto& [a, b] : edges_) {
+      const bool inner = std::any_of(edges_.begin(), edges_.end(), [&](const auto& e) { return e.first == b && e.second == a; });
+      if (!inner) AddFace(a, b, i);
+    }
+  }
+
   const std::vector<glm::dvec3>& p_;
-  static constexpr std::size_t BLOCK = 8;
-  std::vector<double> xs_, ys_, zs_;
+  std::vector<Face> faces_;
+  std::vector<std::pair<std::size_t, std::size_t>> edges_;
   std::vector<Plane> planes_;
   double eps_ = 0.0;
 };
