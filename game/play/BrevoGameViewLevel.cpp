@@ -154,19 +154,13 @@ void BrevoGameView::OnSkipClicked() {
   PauseGame();
   PlayButton();
   engine::Handle<BrevoGameView> self(this);
-  const bool offered =
-      optional_calls::CheckAndShowRewardVideo(StoreMan::Instance(), "skip", [self](bool watched) {
-        if (watched) {
-          GameMan::Instance()->SkipLevel();
-        } else if (BrevoGameView* view = self.Get()) {
-          view->ResumeGame();
-        }
-      });
-  if (!offered) {
-    // TODO: rewarded videos go through StoreMan, which cannot offer them yet; the run goes on.
-    engine::Log::Warn("BrevoGameView: skip by video not available yet");
-    ResumeGame();
-  }
+  StoreMan::Instance()->CheckAndShowRewardVideo("skip", [self](bool watched) {
+    if (watched) {
+      GameMan::Instance()->SkipLevel();
+    } else if (BrevoGameView* view = self.Get()) {
+      view->ResumeGame();
+    }
+  });
 }
 
 }  // namespace brevo

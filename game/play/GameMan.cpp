@@ -25,16 +25,6 @@ std::int32_t Draw(std::int32_t low, std::int32_t highIncluded) {
   return dist(engine::Engine::Get().random());
 }
 
-// TEMP: the store's unlock price is still being written; this switches over by itself when it lands.
-template <class S>
-std::int32_t RandomCostDiamonds(S* store) {
-  if constexpr (requires { store->GetRandomCostDiamonds(); }) {
-    return store->GetRandomCostDiamonds();
-  } else {
-    return 1500;
-  }
-}
-
 void LoadGameScene() { engine::Engine::Get().scenes().LoadScene(AppConstant::ScenePrefix + "GameScene"); }
 
 }  // namespace
@@ -77,7 +67,7 @@ void GameMan::ShowNotification() {
 bool GameMan::CanShowSkinReminder() const {
   PlayerMan* player = PlayerMan::Instance();
   if (!player->player.skinGuided) return true;
-  return player->GetDiamonds() >= RandomCostDiamonds(StoreMan::Instance());
+  return player->GetDiamonds() >= StoreMan::Instance()->GetRandomCostDiamonds();
 }
 
 void GameMan::SkipLevel() {
@@ -155,7 +145,7 @@ void GameMan::OnRandomSkinOwned(const SkinConfig& skinCfg) {
   PlayerMan* player = PlayerMan::Instance();
   player->SetClaimedSkin(skinCfg.id);
   player->SetCurrentSkinId(skinCfg.id);
-  player->AddDiamonds(-RandomCostDiamonds(StoreMan::Instance()), "random_skin", "skin", 1, true);
+  player->AddDiamonds(-StoreMan::Instance()->GetRandomCostDiamonds(), "random_skin", "skin", 1, true);
   AnalyseManager::Instance()->TrackEvent("RandomGetSkin", {{"skinId", std::to_string(skinCfg.id)}}, false);
   player->AddRandomSkinCount();
 }

@@ -50,18 +50,6 @@ std::string ForLog(const std::string& text) {
   return out;
 }
 
-// PENDING-API: StoreMan's reward-flow gate lands separately; until it does, the caller hears "no
-// video" instead of waiting forever. Replace with the direct call once StoreMan has it.
-template <class Store>
-void ShowRewardVideo(Store* store, const std::string& name, std::function<void(bool)> done) {
-  if constexpr (requires { store->CheckAndShowRewardVideo(name, std::move(done)); }) {
-    store->CheckAndShowRewardVideo(name, std::move(done));
-  } else {
-    engine::Log::Error("AppsMan CheckAndShowRewardVideo: no reward flow to show {}", name);
-    if (done) done(false);
-  }
-}
-
 }  // namespace
 
 void AppsMan::Init() {
@@ -194,7 +182,7 @@ int AppsMan::GetDiamonds() const {
 
 void AppsMan::CheckAndShowRewardVideo(const std::string& rewardName, std::function<void(bool)> resultAction) {
   if (currentApp != AppName::Brevo) return;
-  ShowRewardVideo(StoreMan::Instance(), rewardName, std::move(resultAction));
+  StoreMan::Instance()->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
 }
 
 bool AppsMan::IsChinese() {

@@ -5,7 +5,9 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
+#include "game/data/PlayerInfoJson.hpp"
 #include "game/play/GameMan.hpp"
+#include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
@@ -307,6 +309,53 @@ TEST_F(BrevoGameViewTest, APausedRunNeitherMovesNorSteers) {
   Step();
   EXPECT_GT(view->moveDistance, 0.0f);
 }
+
+// --- skipping the level by video ---------------------------------------------------------------
+
+struct SkipCase {
+  const char* name;
+  const char* finishedPayload;
+  bool watched;
+};
+
+class SkipByVideoTest : public test::PlayTest, public ::testing::WithParamInterface<SkipCase> {
+ protected:
+  std::int32_t StoredLevel() const {
+    engine::KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(store_.file("store.db")));
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), nullptr);
+    return p ? p->level : -1;
+  }
+};
+
+TEST_P(SkipByVideoTest, AWatchedVideoSkipsTheLevelAndAnUnwatchedOneResumesTheRun) {
+  StoreMan::Instance()->Init();
+  sdk->SetInt("isRewardVideoReady", 1);
+  sdk->OnCall("showRewardVideoAd", {{"onShowVideoAdBegin", ""},
+                                    {"onVideoAdFinished", GetParam().finishedPayload},
+                                    {"onShowVideoAdEnd", ""}});
+  PlayerMan::Instance()->ForceSetLevel(3);
+  StartRun();
+  view->OnSkipClicked();
+  EXPECT_TRUE(view->stopped);
+  EXPECT_EQ(sdk->CallsTo("showRewardVideoAd").size(), 1u);
+  Step(40);  // the video closes in the next frame; its result comes 0.5 s later
+  EXPECT_TRUE(view->stopped);
+  EXPECT_EQ(StoredLevel(), 3);
+
+  Step(15);
+  EXPECT_EQ(StoredLevel(), GetParam().watched ? 4 : 3);
+  EXPECT_EQ(SceneLoaded("Brevo_GameScene"), GetParam().watched);
+  if (!GetParam().watched) {
+    EXPECT_FALSE(view->stopped);
+    EXPECT_EQ(view->gameStep, GameStep::Start);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, SkipByVideoTest,
+                         ::testing::Values(SkipCase{"watched", R"({"isSkipped":false})", true},
+                                           SkipCase{"skipped", R"({"isSkipped":true})", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- skin and layout ---------------------------------------------------------------------------
 

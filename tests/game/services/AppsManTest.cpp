@@ -5,6 +5,8 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Quality.hpp"
+#include "game/bridge/RecordingSdk.hpp"
+#include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppPlayerMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -229,6 +231,21 @@ TEST_F(AppsManPromotionTest, TheLeastPlayedWinsAndTheExcludedNever) {
   EXPECT_EQ(seen.count(AppName::Kindral), 0u);
   EXPECT_GT(seen.count(AppName::Malvict), 50u);
   EXPECT_GT(seen.count(AppName::Arnolt), 50u);
+}
+
+TEST_F(AppsManTest, VideoRequestsGoToTheRewardGateForThisGameOnly) {
+  RecordingSdk& sdk = RecordingSdk::Install();  // no video ready
+  std::vector<bool> results;
+  const auto record = [&](bool watched) { results.push_back(watched); };
+  apps()->SelectApp(AppName::Taverly);
+  apps()->CheckAndShowRewardVideo("revive", record);
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(sdk.CallsTo("isRewardVideoReady").empty());
+
+  apps()->SelectApp(AppName::Brevo);
+  apps()->CheckAndShowRewardVideo("revive", record);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(StoreMan::Instance()->GetRewardVideoName(), "revive");
 }
 
 TEST_F(AppsManTest, ChineseOnlyForTheExactLanguageNames) {

@@ -1,0 +1,259 @@
+#include "game/rewards/StoreMan.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Clock.hpp"
+#include "engine/platform/KeyValueStore.hpp"
+#include "game/data/PlayerInfoJson.hpp"
+#include "game/data/PlayerMan.hpp"
+#include "game/frame/AppConstant.hpp"
+#include "game/services/AdsManager.hpp"
+#include "tests/game/bridge/BridgeFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevo::test {
+namespace {
+
+constexpr std::int64_t TWELVE_HOURS = 12 * 3'600'000;
+constexpr const char* WATCHED = R"({"isSkipped":false})";
+constexpr const char* SKIPPED = R"({"isSkipped":true})";
+
+// The gate on the recording SDK with a video ready, the profile on a store file of the test's own.
+class StoreManTest : public BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    ASSERT_TRUE(engine::KeyValueStore::Get().Open(store_.file("store.db")));
+    PlayerMan::Instance()->InitData();
+    PlayerMan::Instance()->FlushToStorage();  // so that every check can read a stored profile
+    store = StoreMan::Instance();
+    store->Init();
+    sdk->SetInt("isRewardVideoReady", 1);
+  }
+
+  // Records the results an action receives.
+  std::function<void(bool)> Recorder() {
+    return [this](bool watched) { results.push_back(watched); };
+  }
+  // The SDK's three callbacks of one video, delivered in the next frame.
+  void PlayVideo(const char* finishedPayload) {
+    sdk->Send("onShowVideoAdBegin");
+    sdk->Send("onVideoAdFinished", finishedPayload);
+    sdk->Send("onShowVideoAdEnd");
+    Frames(1);
+  }
+  // Just before and just after the 0.5 s from the video's end.
+  void JustBeforeTheResult() { Frames(28); }
+  void PastTheResult() { Frames(3); }
+
+  PlayerInfo Stored() const {
+    engine::KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(store_.file("store.db")));
+    std::string error;
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
+    EXPECT_TRUE(p) << error;
+    return p ? *p : PlayerInfo{};
+  }
+  std::vector<std::string> WatchEvents(const std::string& name) const {
+    const std::string params = R"({"name":")" + name + R"(","game":")" + AppConstant::CurrentGameName + R"("})";
+    return {AppConstant::ScenePrefix + "WatchRVSource " + params, "WatchRVSource " + params};
+  }
+  std::vector<std::string> TrackedWatchEvents() const {
+    std::vector<std::string> out;
+    for (const std::string& e : TrackedEvents()) {
+      if (e.find("WatchRVSource") != std::string::npos) out.push_back(e);
+    }
+    return out;
+  }
+
+  TempDir store_;
+  StoreMan* store = nullptr;
+  std::vector<bool> results;
+};
+
+TEST_F(StoreManTest, FixedAmounts) {
+  EXPECT_EQ(store->GetWatchAdsDiamonds(), 500);
+  EXPECT_EQ(store->GetRandomCostDiamonds(), 1500);
+}
+
+TEST_F(StoreManTest, WithNoVideoReadyTheActionHearsFalseAtOnceAndTheNameIsStillKept) {
+  sdk->SetInt("isRewardVideoReady", 0);
+  store->CheckAndShowRewardVideo("revive", Recorder());
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(store->GetRewardVideoName(), "revive");
+  EXPECT_FALSE(store->HasPendingAction());
+  EXPECT_TRUE(sdk->CallsTo("showRewardVideoAd").empty());
+
+  store->CheckAndShowRewardVideo("skin_store");  // no action: nothing to tell
+  EXPECT_EQ(store->GetRewardVideoName(), "skin_store");
+}
+
+// --- a video with a result action ------------------------------------------------------------------
+
+struct VideoCase {
+  const char* name;
+  const char* finishedPayload;
+  bool watched;
+};
+
+class StoreManVideoTest : public StoreManTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(StoreManVideoTest, TheActionHearsTheResultHalfASecondAfterTheVideoCloses) {
+  const VideoCase& c = GetParam();
+  const std::int32_t countBefore = Stored().rewardedAdCount;
+  store->CheckAndShowRewardVideo("multi_claim", Recorder());
+  using K = SdkCall::Kind;
+  EXPECT_EQ(sdk->CallsTo("showRewardVideoAd"),
+            (std::vector<SdkCall>{{K::Void, "showRewardVideoAd", {store->gameObject()->name()}}}));
+
+  PlayVideo(c.finishedPayload);
+  EXPECT_TRUE(engine::Log::Captured("OnShowVideoAdBegin"));
+  EXPECT_TRUE(engine::Log::Captured(c.watched ? "OnRewardedVideoFinished:True" : "OnRewardedVideoFinished:False"));
+  EXPECT_TRUE(engine::Log::Captured("OnShowVideoAdEnd"));
+  EXPECT_EQ(store->IsRewarded(), c.watched);
+  JustBeforeTheResult();
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(TrackedWatchEvents().empty());
+
+  PastTheResult();
+  EXPECT_EQ(results, std::vector<bool>{c.watched});
+  EXPECT_FALSE(store->HasPendingAction());
+  EXPECT_EQ(TrackedWatchEvents(), c.watched ? WatchEvents("multi_claim") : std::vector<std::string>{});
+  EXPECT_EQ(Stored().rewardedAdCount, countBefore + (c.watched ? 1 : 0));
+  Frames(60);
+  EXPECT_EQ(results.size(), 1u);  // delivered once
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, StoreManVideoTest,
+                         ::testing::Values(VideoCase{"watched", WATCHED, true}, VideoCase{"skipped", SKIPPED, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreManTest, ASecondRequestWhileAVideoRunsTakesOverItsResult) {
+  std::vector<bool> first;
+  store->CheckAndShowRewardVideo("revive", [&](bool w) { first.push_back(w); });
+  store->CheckAndShowRewardVideo("skip", Recorder());
+  PlayVideo(WATCHED);
+  RunFor(0.6f);
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(TrackedWatchEvents(), WatchEvents("skip"));
+}
+
+TEST_F(StoreManTest, InitAgainKeepsOneListener) {
+  store->Init();
+  store->CheckAndShowRewardVideo("upgrade", Recorder());
+  PlayVideo(WATCHED);
+  RunFor(0.6f);
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(Stored().rewardedAdCount, 1);
+}
+
+// --- a video without a result action (the skin store's diamond button) ----------------------------
+
+TEST_F(StoreManTest, AWatchedVideoWithoutActionPaysTheDiamondsWithTheVideoReason) {
+  const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
+  store->CheckAndShowRewardVideo("skin_store");
+  PlayVideo(WATCHED);
+  RunFor(0.6f);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 500);
+  EXPECT_EQ(Stored().diamonds, before + 500);
+  EXPECT_TRUE(engine::Log::Captured("reason:reward_video_skin_store"));
+  EXPECT_EQ(TrackedWatchEvents(), WatchEvents("skin_store"));
+
+  store->CheckAndShowRewardVideo("skin_store");
+  PlayVideo(SKIPPED);
+  RunFor(0.6f);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 500);  // skipped: nothing
+}
+
+// --- claims ------------------------------------------------------------------------------------------
+
+SkinConfig Skin(std::int32_t id) {
+  SkinConfig skin;
+  skin.id = id;
+  return skin;
+}
+
+struct ClaimCase {
+  const char* name;
+  std::function<void(StoreMan&, const std::function<void()>&)> claim;
+  std::int32_t diamonds;      // added
+  std::int32_t skinId;        // owned and in use afterwards; 0 for none
+  bool trial;                 // a twelve-hour trial of that skin
+  bool callsBack;
+};
+
+ItemConfig Item(ItemType type, std::int32_t count, std::optional<SkinConfig> skin = {}, bool trial = false) {
+  ItemConfig item;
+  item.type = type;
+  item.count = count;
+  item.skinConfig = std::move(skin);
+  item.experienceSkin = trial;
+  return item;
+}
+
+BoxConfig Box(ItemType type, std::int32_t count, std::optional<SkinConfig> skin = {}) {
+  BoxConfig box;
+  box.type = type;
+  box.count = count;
+  box.skinConfig = std::move(skin);
+  box.experienceSkin = true;  // never applied to a chest
+  return box;
+}
+
+std::function<void(StoreMan&, const std::function<void()>&)> ClaimItem(ItemConfig item, bool d) {
+  return [item, d](StoreMan& s, const std::function<void()>& cb) { s.ClaimItemReward(item, "daily_bonus", d, cb); };
+}
+
+std::function<void(StoreMan&, const std::function<void()>&)> ClaimBox(BoxConfig box) {
+  return [box](StoreMan& s, const std::function<void()>&) { s.ClaimBoxReward(box); };
+}
+
+TEST_F(StoreManTest, ClaimsGrantTheirItemTypeOnly) {
+  const std::vector<ClaimCase> cases = {
+      {"trial skin item", ClaimItem(Item(ItemType::SKIN, 1, Skin(5), true), false), 0, 5, true, true},
+      {"trial skin item doubled", ClaimItem(Item(ItemType::SKIN, 1, Skin(6), true), true), 0, 6, false, true},
+      {"diamond item", ClaimItem(Item(ItemType::DIAMOND, 40), false), 40, 0, false, true},
+      {"diamond item doubled", ClaimItem(Item(ItemType::DIAMOND, 40), true), 80, 0, false, true},
+      {"coin item", ClaimItem(Item(ItemType::COINS, 40), false), 0, 0, false, true},
+      {"diamond chest", ClaimBox(Box(ItemType::DIAMOND, 30)), 30, 0, false, false},
+      {"skin chest", ClaimBox(Box(ItemType::SKIN, 1, Skin(7))), 0, 7, false, false},
+      {"coin chest", ClaimBox(Box(ItemType::COINS, 30)), 0, 0, false, false},
+  };
+  for (const ClaimCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sdk->ClearCalls();
+    const PlayerInfo before = Stored();
+    int calls = 0;
+    c.claim(*store, [&] { ++calls; });
+
+    const PlayerInfo after = Stored();
+    EXPECT_EQ(calls, c.callsBack ? 1 : 0);
+    EXPECT_EQ(after.diamonds, before.diamonds + c.diamonds);
+    if (c.skinId != 0) {
+      ASSERT_TRUE(after.skinMap && after.skinMap->count(c.skinId) > 0);
+      EXPECT_TRUE(after.skinMap->at(c.skinId));
+      EXPECT_EQ(after.currentSkinId, c.skinId);
+      const bool hasTrial = after.skinTimeMap && after.skinTimeMap->count(c.skinId) > 0;
+      EXPECT_EQ(hasTrial, c.trial);
+      if (hasTrial) {
+        EXPECT_EQ(after.skinTimeMap->at(c.skinId), START_MILLIS + TWELVE_HOURS);
+      }
+      const std::string event =
+          AppConstant::ScenePrefix + "ClaimSkin " + R"({"skinId":")" + std::to_string(c.skinId) + R"("})";
+      EXPECT_EQ(TrackedEvents().back(), event);
+    } else {
+      EXPECT_EQ(after.currentSkinId, before.currentSkinId);
+      EXPECT_EQ(after.skinMap, before.skinMap);
+      EXPECT_EQ(after.skinTimeMap, before.skinTimeMap);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brevo::test
