@@ -272,7 +272,7 @@ void Engine::QueueDestroy(Object* obj) {
     if (go->pendingDestroy_) return;
     go->pendingDestroy_ = true;
   }
-  destroyQueue_.push_back(obj);
+  destroyQueue_.emplace_back(obj);
 }
 
 void Engine::TeardownComponent(Component* c) {
@@ -305,22 +305,16 @@ void Engine::DestroyNow(Object* obj) {
   Teardown(go);
   // OnDestroy handlers may have destroyed this object's owner already; only free what is still ours.
   std::unique_ptr<GameObject> owned = go->Detach();
-  std::erase(destroyQueue_, static_cast<Object*>(go));
   owned.reset();
 }
 
 void Engine::FlushDestroyQueue() {
   // Destroying may queue more; components queued alone are removed from their objects here.
   for (size_t guard = 0; guard < 8 && !destroyQueue_.empty(); ++guard) {
-    std::vector<Object*> batch;
+    std::vector<Handle<Object>> batch;
     batch.swap(destroyQueue_);
-    std::vector<Handle<Object>> alive;
-    alive.reserve(batch.size());
-    for (Object* o : batch) alive.emplace_back(o);
-    for (auto& h : alive) {
-      Object* o = h.Get();
-      if (!o) continue;
-      DestroyNow(o);
+    for (auto& h : batch) {
+      if (Object* o = h.Get()) DestroyNow(o);
     }
   }
 }

@@ -6,6 +6,7 @@
 //   input systems -> fixed steps (FixedUpdate, physics; 1/50 s, at most 5 a frame) -> Start of new
 //   components -> Update -> routines -> animation systems (tweens) -> LateUpdate -> end of frame
 //   (destroy queue, scene loads) -> render systems.
+#include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
@@ -149,7 +150,8 @@ class Engine {
   std::size_t holes_[LIST_COUNT] = {0, 0, 0, 0};
   std::vector<Component*>& behaviours_ = lists_[ALL];
   std::vector<Component*> startQueue_;
-  std::vector<Object*> destroyQueue_;
+  // Weak, so that an object freed with its parent before the end of the frame is skipped.
+  std::vector<Handle<Object>> destroyQueue_;
   struct RoutineEntry;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutine_ = 1;

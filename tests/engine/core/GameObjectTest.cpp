@@ -101,6 +101,25 @@ TEST_F(LifecycleTest, HandlesDieAtEndOfFrameOrAtOnce) {
   EXPECT_FALSE(hb.IsAlive());
 }
 
+// Objects queued for the end of the frame may be freed sooner with their parent (an immediate
+// destroy, a scene unload). The queue must then skip them: under the sanitizers a stale entry is a
+// read of freed memory, and in any build their OnDestroy must not run twice.
+TEST_F(LifecycleTest, QueuedChildrenFreedWithTheirParentAreSkippedAtTheEndOfTheFrame) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", parent->transform());
+  GameObject* other = GameObject::Create("O", parent->transform());
+  Make(child, "c");
+  Recorder* loose = Make(other, "o");
+  Destroy(child);
+  Destroy(loose);
+  log.clear();
+  DestroyImmediate(parent);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy", "o:OnDisable", "o:OnDestroy"}));
+  log.clear();
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(LifecycleTest, PauseResumeReachesActiveComponentsAndZeroesNextDelta) {
   GameObject* go = GameObject::Create("A");
   Make(go, "a");
