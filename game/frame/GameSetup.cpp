@@ -12,6 +12,8 @@
 #include "game/frame/GameScenes.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
+#include "game/ui/BackComponent.hpp"
+#include "game/ui/BrevoResultComponent.hpp"
 
 namespace brevo {
 namespace {
@@ -41,6 +43,8 @@ void SetUpGame() {
   engine::MeshCollider::SetMeshSource(MeshForCollider);
   RegisterModels();
   RegisterPlayComponents();
+  BackComponent::Register();
+  BrevoResultComponent::Register();
   // The two halves of a cut fruit fall away through the blade instead of bouncing off it.
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));

@@ -12,7 +12,6 @@
 #include "game/play/AutoSteering.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/GameStep.hpp"
-#include "game/play/OptionalCalls.hpp"
 #include "game/ui/DialogManager.hpp"
 
 #include <nlohmann/json.hpp>
@@ -131,7 +130,7 @@ void AutoPlayer::Starting(BrevoGameView& view) {
     Finish(view);
     return;
   }
-  if (optional_calls::HasDialog(DialogManager::Instance())) {
+  if (DialogManager::Instance()->HasDialog()) {
     PressDialogButton();
     return;
   }

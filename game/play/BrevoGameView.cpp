@@ -17,7 +17,6 @@
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/GameMan.hpp"
-#include "game/play/OptionalCalls.hpp"
 #include "game/play/Success.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -44,7 +43,7 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 
-bool DialogOpen() { return optional_calls::HasDialog(DialogManager::Instance()); }
+bool DialogOpen() { return DialogManager::Instance()->HasDialog(); }
 
 BrevoCameraFlow* FlowOf(const engine::Handle<engine::GameObject>& go) {
   engine::GameObject* g = go.Get();
