@@ -12,23 +12,8 @@
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/GameMan.hpp"
 #include "game/play/LevelStep.hpp"
-#include "game/play/OptionalCalls.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
-
-// Dialogs that open from the scene's controls, used as soon as they exist.
-#if __has_include("game/ui/SettingComponent.hpp")
-#include "game/ui/SettingComponent.hpp"
-#define BREVO_HAS_SETTING_DIALOG 1
-#endif
-#if __has_include("game/ui/BrevoDebugComponent.hpp")
-#include "game/ui/BrevoDebugComponent.hpp"
-#define BREVO_HAS_DEBUG_DIALOG 1
-#endif
-#if __has_include("game/ui/BrevoStoreComponent.hpp")
-#include "game/ui/BrevoStoreComponent.hpp"
-#define BREVO_HAS_STORE_DIALOG 1
-#endif
 
 #include <cmath>
 #include <string>
@@ -48,8 +33,8 @@ std::int32_t PlayableLevel(std::int32_t id) {
 
 void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
 
+// TODO: the settings, debug and skin store dialogs are not in the game yet; their buttons say so.
 void DialogMissing(const char* which) {
-  // TODO: the dialog is not in the game yet.
   engine::Log::Warn("BrevoGameView: dialog not available yet: {}", which);
 }
 
@@ -118,9 +103,6 @@ void BrevoGameView::UpdateLevelProgress() {
 
 void BrevoGameView::OnSettingClicked() {
   PlayButton();
-#ifdef BREVO_HAS_SETTING_DIALOG
-  if (optional_calls::CreateAndPop<SettingComponent>()) return;
-#endif
   DialogMissing("SettingComponent");
 }
 
@@ -132,9 +114,6 @@ void BrevoGameView::OnBackClicked() {
 void BrevoGameView::OnClearClicked() {
   PlayButton();
   engine::KeyValueStore::Get().DeleteAll();
-#ifdef BREVO_HAS_DEBUG_DIALOG
-  if (optional_calls::CreateAndPop<BrevoDebugComponent>()) return;
-#endif
   DialogMissing("BrevoDebugComponent");
 }
 
@@ -142,9 +121,6 @@ void BrevoGameView::OnSkinClicked() {
   PlayButton();
   if (engine::GameObject* r = skinReminder.Get()) r->SetActive(false);
   PlayerMan::Instance()->SetClickedSkin();
-#ifdef BREVO_HAS_STORE_DIALOG
-  if (optional_calls::CreateAndPop<BrevoStoreComponent>()) return;
-#endif
   DialogMissing("BrevoStoreComponent");
 }
 

@@ -169,11 +169,6 @@ void DialogManager::DestroyOverlay() {
   engine::GameObject* overlay = Live(overLay_);
   overLay_.Reset();
   if (overlay == nullptr) return;
-  // Made a root of its scene before it is queued: a scene torn down before the end of the frame
-  // (a view's CloseAll while its scene unloads) then destroys it as a root, which also takes it
-  // out of the engine's destroy queue; queued as a child of "Canvas" it would stay there after
-  // the canvas had freed it.
-  overlay->transform()->SetParent(nullptr, true);
   engine::Destroy(overlay);
 }
 
