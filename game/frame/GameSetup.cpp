@@ -14,6 +14,7 @@
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
+#include "game/ui/NumberAnimation.hpp"
 
 namespace brevo {
 namespace {
@@ -45,6 +46,7 @@ void SetUpGame() {
   RegisterPlayComponents();
   BackComponent::Register();
   BrevoResultComponent::Register();
+  NumberAnimation::Register();
   // The two halves of a cut fruit fall away through the blade instead of bouncing off it.
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));
