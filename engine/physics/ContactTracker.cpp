@@ -16,7 +16,7 @@ void ContactTracker::Record(ContactPair pair) {
     std::swap(pair.velocityA, pair.velocityB);
     pair.normal = -pair.normal;
   }
-  const Key key{pair.idA, pair.idB, pair.trigger};
+  const Key key = KeyOf(pair);
   if (step_.emplace(key, std::move(pair)).second) stepOrder_.push_back(key);
 }
 
@@ -26,17 +26,23 @@ std::vector<ContactEvent> ContactTracker::Finish() {
   std::unordered_map<Key, Live, KeyHash> next;
   std::vector<Key> nextOrder;
   for (const Key& k : stepOrder_) {
-    const ContactPhase phase = live_.contains(k) ? ContactPhase::Stay : ContactPhase::Enter;
+    const auto was = live_.find(k);
+    const bool enter = was == live_.end();
     ContactPair& pair = step_.at(k);
-    events.push_back({phase, pair});
-    next.emplace(k, Live{std::move(pair), 0});
+    events.push_back({enter ? ContactPhase::Enter : ContactPhase::Stay, pair});
+    Live live{std::move(pair), 0, enter, enter};
+    if (!enter) {
+      live.enterDueA = was->second.enterDueA;
+      live.enterDueB = was->second.enterDueB;
+    }
+    next.emplace(k, std::move(live));
     nextOrder.push_back(k);
   }
   for (const Key& k : liveOrder_) {
     if (step_.contains(k)) continue;
     Live& live = live_.at(k);
     if (live.missed < GRACE_STEPS) {
-      next.emplace(k, Live{std::move(live.pair), live.missed + 1});
+      next.emplace(k, Live{std::move(live.pair), live.missed + 1, live.enterDueA, live.enterDueB});
       nextOrder.push_back(k);
     } else {
       events.push_back({ContactPhase::Exit, std::move(live.pair)});
@@ -49,12 +55,14 @@ std::vector<ContactEvent> ContactTracker::Finish() {
   return events;
 }
 
-std::vector<ContactPair> ContactTracker::Forget(std::uint64_t colliderId) {
-  std::vector<ContactPair> gone;
+std::vector<ContactTracker::Ended> ContactTracker::Forget(std::uint64_t colliderId) {
+  std::vector<Ended> gone;
   auto involves = [colliderId](const Key& k) { return k.lo == colliderId || k.hi == colliderId; };
   for (const Key& k : liveOrder_) {
     if (involves(k)) {
-      gone.push_back(live_.at(k).pair);
+      const Live& live = live_.at(k);
+      // The survivor is side b when the collider leaving is side a.
+      gone.push_back({live.pair, k.lo == colliderId ? live.enterDueB : live.enterDueA});
       live_.erase(k);
     }
   }
@@ -93,7 +101,8 @@ void Raise(Component* c, ContactPhase phase, const ContactPair& pair, bool toA, 
 
 }  // namespace
 
-void ContactTracker::DeliverTo(ContactPhase phase, const ContactPair& pair, bool toA) {
+void ContactTracker::DeliverTo(ContactPhase phase, const ContactPair& pair, bool toA,
+                               const ContactTracker* whileLive) {
   const Handle<Collider>& selfHandle = toA ? pair.a : pair.b;
   const Handle<Collider>& otherHandle = toA ? pair.b : pair.a;
   Collider* self = selfHandle.Get();
@@ -112,6 +121,7 @@ void ContactTracker::DeliverTo(ContactPhase phase, const ContactPair& pair, bool
     for (const Handle<Component>& h : listeners) {
       Collider* other = otherHandle.Get();
       if (!other || !selfHandle) return;
+      if (whileLive && !whileLive->live_.contains(KeyOf(pair))) return;
       Component* c = h.Get();
       if (!c || !c->isActiveAndEnabled()) continue;
       Raise(c, phase, pair, toA, other);
@@ -120,8 +130,20 @@ void ContactTracker::DeliverTo(ContactPhase phase, const ContactPair& pair, bool
 }
 
 void ContactTracker::Deliver(const ContactEvent& event) {
-  DeliverTo(event.phase, event.pair, true);
-  DeliverTo(event.phase, event.pair, false);
+  if (event.phase == ContactPhase::Exit) {
+    // Finish has dropped the pair already: Forget cannot raise a second exit for it.
+    DeliverTo(ContactPhase::Exit, event.pair, true);
+    DeliverTo(ContactPhase::Exit, event.pair, false);
+    return;
+  }
+  const Key key = KeyOf(event.pair);
+  for (const bool toA : {true, false}) {
+    // Looked up afresh for each side: a handler of the first may have ended the pair.
+    const auto it = live_.find(key);
+    if (it == live_.end()) return;
+    (toA ? it->second.enterDueA : it->second.enterDueB) = false;
+    DeliverTo(event.phase, event.pair, toA, this);
+  }
 }
 
 }  // namespace engine

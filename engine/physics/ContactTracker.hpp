@@ -33,6 +33,14 @@ struct ContactEvent {
 
 class ContactTracker {
  public:
+  // A pair that ended because one of its colliders left the world.
+  struct Ended {
+    ContactPair pair;
+    // The other side has not heard the pair's enter yet: the pair began this step and its collider
+    // left from inside an earlier notice of the step.
+    bool enterDue = false;
+  };
+
   // Steps a pair may go unseen and still be touching: a rolling or sliding contact sometimes loses
   // its contact points for a step while Bullet replaces them.
   static constexpr int GRACE_STEPS = 1;
@@ -44,15 +52,19 @@ class ContactTracker {
   std::vector<ContactEvent> Finish();
   // Forgets every pair of a collider leaving the world and returns them, so that the other side
   // can hear that the contact ended.
-  std::vector<ContactPair> Forget(std::uint64_t colliderId);
+  std::vector<Ended> Forget(std::uint64_t colliderId);
   std::size_t pairCount() const { return live_.size(); }
 
-  // Raises the notice of one event on both sides, on every active component of each side's object
-  // and of its attached body's object. Anything may be destroyed by a handler; each call checks
-  // that both colliders are still alive.
-  static void Deliver(const ContactEvent& event);
-  // The half of Deliver for one side: toA picks the side that hears it.
-  static void DeliverTo(ContactPhase phase, const ContactPair& pair, bool toA);
+  // Raises the notice of one event of the last Finish on both sides, on every active component of
+  // each side's object and of its attached body's object. Anything may be destroyed or disabled by
+  // a handler. An enter or stay whose pair has ended meanwhile (a handler disabled one of its
+  // colliders, and Forget raised the exit) goes no further: nobody hears of a pair after its exit.
+  void Deliver(const ContactEvent& event);
+  // The half of Deliver for one side: toA picks the side that hears it. Checks before each
+  // component that both colliders are still alive and, given a tracker, that it still holds the
+  // pair.
+  static void DeliverTo(ContactPhase phase, const ContactPair& pair, bool toA,
+                        const ContactTracker* whileLive = nullptr);
 
  private:
   struct Key {
@@ -69,7 +81,10 @@ class ContactTracker {
   struct Live {
     ContactPair pair;
     int missed = 0;  // steps in a row without a record
+    // The enter of a pair that began this step, until Deliver starts raising it on that side.
+    bool enterDueA = false, enterDueB = false;
   };
+  static Key KeyOf(const ContactPair& pair) { return {pair.idA, pair.idB, pair.trigger}; }
   std::unordered_map<Key, Live, KeyHash> live_;  // pairs as of the last finished step
   std::vector<Key> liveOrder_;
   std::unordered_map<Key, ContactPair, KeyHash> step_;  // pairs of the step being gathered

@@ -138,7 +138,7 @@ void PhysicsWorld::GatherContacts() {
 }
 
 void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
-  for (const ContactEvent& e : events) ContactTracker::Deliver(e);
+  for (const ContactEvent& e : events) contacts_.Deliver(e);
 }
 
 void PhysicsWorld::RefreshAllPairs() {
@@ -166,8 +166,12 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   std::erase(colliders_, c);
   c->Unplace(*this);
   const std::uint64_t id = c->GetInstanceID();
-  for (const ContactPair& pair : contacts_.Forget(id)) {
-    ContactTracker::DeliverTo(ContactPhase::Exit, pair, pair.idA != id);
+  for (const ContactTracker::Ended& end : contacts_.Forget(id)) {
+    const bool toSurvivorA = end.pair.idA != id;
+    // Left from inside an earlier notice of the step that the pair began in: the survivor still
+    // hears that they touched before it hears that they no longer do.
+    if (end.enterDue) ContactTracker::DeliverTo(ContactPhase::Enter, end.pair, toSurvivorA);
+    ContactTracker::DeliverTo(ContactPhase::Exit, end.pair, toSurvivorA);
   }
 }
 

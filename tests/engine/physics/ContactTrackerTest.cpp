@@ -98,5 +98,32 @@ TEST_F(ContactTrackerTest, ForgetReturnsOnlyThePairsOfThatCollider) {
   EXPECT_EQ(Phases(tracker.Finish()), std::vector<ContactPhase>{ContactPhase::Exit});
 }
 
+TEST_F(ContactTrackerTest, ForgetTellsWhetherTheOtherSideStillAwaitsTheEnter) {
+  tracker.Record(Pair(a, b));
+  tracker.Finish();  // its enter is not raised
+  auto gone = tracker.Forget(a->GetInstanceID());
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_TRUE(gone[0].enterDue);
+  tracker.Record(Pair(a, c));
+  for (const auto& e : tracker.Finish()) tracker.Deliver(e);
+  gone = tracker.Forget(c->GetInstanceID());
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_FALSE(gone[0].enterDue);
+}
+
+TEST_F(ContactTrackerTest, NoticesOfAPairForgottenBeforeTheyAreRaisedAreDropped) {
+  auto* log = a->gameObject()->AddComponent<ContactLog>();
+  tracker.Record(Pair(a, b, true));
+  tracker.Record(Pair(a, c, true));
+  for (const auto& e : tracker.Finish()) tracker.Deliver(e);
+  tracker.Record(Pair(a, b, true));
+  tracker.Record(Pair(a, c, true));
+  const auto stays = tracker.Finish();
+  tracker.Forget(b->GetInstanceID());
+  for (const auto& e : stays) tracker.Deliver(e);
+  EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter Untagged", "TriggerEnter Untagged",
+                                                  "TriggerStay Untagged"}));
+}
+
 }  // namespace
 }  // namespace brevo::test

@@ -1,9 +1,13 @@
 // Contact notices as game components hear them, through whole engine frames.
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 namespace brevo::test {
 namespace {
@@ -182,6 +186,57 @@ TEST_F(ContactsTest, DestroyingTheBodyItselfInsideItsNoticeIsSafe) {
   EXPECT_EQ(world().contactPairCount(), 0u);
 }
 
+// Hides its own object from inside its enter notice.
+struct HideOnEnter : engine::Component {
+  void OnTriggerEnter(engine::Collider*) override { gameObject()->SetActive(false); }
+};
+
+TEST_F(ContactsTest, ASideThatHidesItselfInItsEnterStillGivesTheOtherSideEnterThenExit) {
+  // Made before the blade, the door has the lower id and hears the enter first.
+  engine::GameObject* door = Object("Door", {0, 0, 1}, "Door");
+  auto* box = door->AddComponent<engine::BoxCollider>();
+  box->SetTrigger(true);
+  door->AddComponent<HideOnEnter>();
+  Rigidbody* blade = Blade();
+  auto* log = blade->gameObject()->AddComponent<ContactLog>();
+  Steps(30);
+  EXPECT_FALSE(door->activeSelf());
+  EXPECT_EQ(log->Phases(), (Lines{"TriggerEnter Door", "TriggerExit Door"}));
+  EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
+TEST_F(ContactsTest, AColliderHiddenByAnEarlierNoticeOfTheStepHearsEnterThenExitOnly) {
+  // Two triggers entered in the same step: whichever notice comes first hides the other one,
+  // whose own enter is still to be raised.
+  engine::GameObject* fruit = Fruit({0, 0, 1});
+  engine::GameObject* gold = Fruit({0, 0, 1});
+  gold->SetTag("Gold");
+  Rigidbody* blade = Blade();
+  auto* log = blade->gameObject()->AddComponent<ContactLog>();
+  engine::GameObject* hidden = nullptr;
+  log->onTriggerEnter = [&](engine::Collider* other) {
+    if (hidden) return;
+    hidden = other->gameObject() == fruit ? gold : fruit;
+    hidden->SetActive(false);
+  };
+  Steps(30);
+  ASSERT_NE(hidden, nullptr);
+  for (const std::string tag : {"Fruit", "Gold"}) {
+    Lines heard;
+    for (const auto& l : log->lines) {
+      if (l.ends_with(" " + tag)) heard.push_back(l);
+    }
+    if (tag == hidden->tag()) {
+      EXPECT_EQ(heard, (Lines{"TriggerEnter " + tag, "TriggerExit " + tag}));
+    } else {
+      EXPECT_EQ(log->Count("TriggerEnter " + tag), 1);
+      ASSERT_FALSE(heard.empty());
+      EXPECT_EQ(heard.back(), "TriggerExit " + tag);
+    }
+  }
+  EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
 TEST_F(ContactsTest, DisablingAColliderEndsItsContacts) {
   Rigidbody* blade = Blade();
   blade->SetVelocity({0, 0, 0});
@@ -198,6 +253,94 @@ TEST_F(ContactsTest, DisablingAColliderEndsItsContacts) {
   Steps(2);
   EXPECT_EQ(log->Count("TriggerEnter Fruit"), 2);
 }
+
+// The run that the game's "Ball ignores Player" rule was suspected of covering up: a blade cuts
+// fruit into hull halves that appear inside it, pushes through them, and passes further triggers.
+// No layer rule here; the blade cannot be pushed sideways, so every trigger on its line must be
+// heard exactly once each way, however many halves it is touching.
+class BladeThroughHalves : public ContactsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Half of a ball of radius r cut along x, as the points of its hull.
+  static std::vector<glm::vec3> HalfBall(bool left, float r) {
+    std::vector<glm::vec3> pts;
+    for (int i = 0; i <= 6; ++i) {
+      const float th = 3.14159265f * static_cast<float>(i) / 6.0f;
+      for (int j = 0; j < 8; ++j) {
+        const float ph = 2.0f * 3.14159265f * static_cast<float>(j) / 8.0f;
+        glm::vec3 p{r * std::sin(th) * std::cos(ph), r * std::cos(th), r * std::sin(th) * std::sin(ph)};
+        p.x = left ? -std::abs(p.x) : std::abs(p.x);
+        pts.push_back(p);
+      }
+    }
+    return pts;
+  }
+};
+
+TEST_P(BladeThroughHalves, EveryTriggerAheadIsEnteredAndLeftOnce) {
+  const int halvesPerCut = GetParam();
+  StaticBox({0, -0.5f, 10}, {10, 1, 40}, "Bg");
+  // The game's blade: a thin box on a body without gravity, driven forward by velocity.
+  engine::GameObject* bladeObject = Object("Blade", {0, 0.5f, 0}, "Wheel");
+  auto* blade = bladeObject->AddComponent<Rigidbody>();
+  blade->SetUseGravity(false);
+  blade->SetConstraints(engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionY |
+                        engine::RigidbodyConstraints::FreezeRotation);
+  bladeObject->AddComponent<engine::BoxCollider>()->SetSize({0.2f, 1, 0.9f});
+  auto* log = bladeObject->AddComponent<ContactLog>();
+  std::map<std::string, int> enters, exits;
+  int cut = 0, halves = 0;
+  log->onTriggerEnter = [&](engine::Collider* other) {
+    engine::GameObject* fruit = other->gameObject();
+    ++enters[fruit->name()];
+    if (!fruit->CompareTag("Fruit")) return;
+    // As the game cuts: halves at the fruit, made inside the notice, each a dynamic hull.
+    for (int k = 0; k < halvesPerCut; ++k) {
+      engine::GameObject* half = Object("Half", fruit->transform()->position(), "Half");
+      auto* hull = half->AddComponent<engine::MeshCollider>();
+      hull->SetConvex(true);
+      hull->SetMesh(HalfBall(k % 2 == 0, 0.375f));
+      auto* body = half->AddComponent<Rigidbody>();
+      // Every other cut the halves hang in place, so the blade has to shove them along.
+      if (cut % 2 == 0) body->SetUseGravity(false);
+      ++halves;
+    }
+    ++cut;
+    engine::Destroy(fruit);
+  };
+  struct ExitCount : engine::Component {
+    std::map<std::string, int>* exits = nullptr;
+    void OnTriggerExit(engine::Collider* c) override { ++(*exits)[c->gameObject()->name()]; }
+  };
+  bladeObject->AddComponent<ExitCount>()->exits = &exits;
+  int touchedHalves = 0;
+  log->onCollisionEnter = [&](const engine::Collision& c) { touchedHalves += c.gameObject->CompareTag("Half") ? 1 : 0; };
+
+  std::vector<std::string> triggers;
+  for (int i = 0; i < 12; ++i) {
+    const bool fruit = i % 3 != 2;
+    const std::string name = (fruit ? "Fruit" : "Gate") + std::to_string(i);
+    engine::GameObject* t = Object(name, {0, 0.45f, 2.0f + 1.1f * static_cast<float>(i)}, fruit ? "Fruit" : "Gate");
+    auto* s = t->AddComponent<engine::SphereCollider>();
+    s->SetRadius(0.375f);
+    s->SetTrigger(true);
+    triggers.push_back(name);
+  }
+  // The game sets the blade's velocity once a frame; frames are uneven, up to five steps each.
+  const float frames[] = {1.0f / 60, 1.0f / 60, 0.05f, 1.0f / 30, 0.1f};
+  for (int f = 0; f < 400 && bladeObject->transform()->position().z < 17.0f; ++f) {
+    blade->SetVelocity({0, 0, 6});
+    Frames(1, frames[f % 5]);
+  }
+  ASSERT_GT(bladeObject->transform()->position().z, 17.0f);
+  EXPECT_EQ(halves, 8 * halvesPerCut);
+  EXPECT_GT(touchedHalves, halves / 2);  // it really did run into them
+  for (const std::string& name : triggers) {
+    EXPECT_EQ(enters[name], 1) << name;
+    EXPECT_EQ(exits[name], 1) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, BladeThroughHalves, ::testing::Values(2, 8));
 
 }  // namespace
 }  // namespace brevo::test
