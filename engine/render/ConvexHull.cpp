@@ -64,36 +64,60 @@ std::vector<std::uint32_t> ExtremePoints(const std::vector<glm::vec3>& points) {
   return out;
 }
 
-// The smallest scale about c of the polytope {x : m_f.(x - c) <= 1} that holds every point:
-// the largest m_f.(p - c). Per-plane maxima over the points keep the inner loop branch-free.
-float CoveringScale(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& m, const glm::vec3& c) {
+// For each plane f of the polytope {x : m_f.(x - c) <= 1}, the largest m_f.(p - c) over the points
+// (at least 1) and the index of the point that reaches it (points.size() when none passes 1): how
+// far the polytope must be scaled about c to hold each plane's farthest point.
+struct Farthest {
+  std::vector<float> scale;
+  std::vector<std::uint32_t> at;
+};
+Farthest FarthestPerPlane(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& m, const glm::vec3& c) {
   const std::size_t f = m.size();
-  std::vector<float> mx(f), my(f), mz(f), best(f, 1.0f);
+  std::vector<float> mx(f), my(f), mz(f);
+  Farthest out{std::vector<float>(f, 1.0f), std::vector<std::uint32_t>(f, static_cast<std::uint32_t>(points.size()))};
   for (std::size_t k = 0; k < f; ++k) {
     mx[k] = m[k].x;
     my[k] = m[k].y;
     mz[k] = m[k].z;
   }
-  for (const glm::vec3& p : points) {
-    const float px = p.x - c.x, py = p.y - c.y, pz = p.z - c.z;
-    for (std::size_t k = 0; k < f; ++k) best[k] = std::max(best[k], mx[k] * px + my[k] * py + mz[k] * pz);
+  float* best = out.scale.data();
+  std::uint32_t* at = out.at.data();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const float px = points[i].x - c.x, py = points[i].y - c.y, pz = points[i].z - c.z;
+    const auto index = static_cast<std::uint32_t>(i);
+    for (std::size_t k = 0; k < f; ++k) {
+      const float r = mx[k] * px + my[k] * py + mz[k] * pz;
+      const bool more = r > best[k];
+      best[k] = more ? r : best[k];
+      at[k] = more ? index : at[k];
+    }
   }
-  return *std::max_element(best.begin(), best.end());
+  return out;
+}
+
+// The planes as m_f = n_f / h_f, h_f being the plane's distance from c (c inside).
+template <class Planes>
+std::vector<glm::vec3> ScaledNormals(const Planes& planes, const glm::dvec3& c) {
+  std::vector<glm::vec3> m;
+  m.reserve(planes.size());
+  for (const auto& f : planes) m.push_back(glm::vec3(f.n / std::max(f.d - glm::dot(f.n, c), 1e-30)));
+  return m;
 }
 
 // The hull's facet planes, grown one point at a time: each point that lies more than a hair above
 // some facets replaces them by a fan from the edge loop around them. A point within the hair of a
-// facet counts as inside, so the many coplanar points of a cut face cannot make slivers. With at
-// most 32 points this takes a few microseconds.
+// facet counts as inside, so the many coplanar points of a cut face cannot make slivers: the hair
+// is well above the rounding of float input, which cut points carry. With a few dozen points this
+// takes a few microseconds.
 class Builder {
  public:
-  explicit Builder(const std::vector<glm::dvec3>& pts) : p_(pts) {
+  explicit Builder(std::vector<glm::dvec3> pts) : p_(std::move(pts)) {
     glm::dvec3 lo = p_[0], hi = p_[0];
     for (const auto& q : p_) {
       lo = glm::min(lo, q);
       hi = glm::max(hi, q);
     }
-    eps_ = 1e-7 * std::max(glm::length(hi - lo), 1e-30);
+    eps_ = 1e-5 * std::max(glm::length(hi - lo), 1e-30);
   }
 
   // False when the points span no volume.
@@ -110,13 +134,20 @@ class Builder {
     for (std::size_t i = 0; i < p_.size(); ++i) {
       if (i != s[0] && i != s[1] && i != s[2] && i != s[3]) AddPoint(i);
     }
-    for (const Face& f : faces_) {
-      bool same = false;
-      for (const Plane& q : planes_) same = same || (glm::dot(q.n, f.plane.n) > 1.0 - 1e-9 && std::abs(q.d - f.plane.d) <= eps_);
-      if (!same) planes_.push_back(f.plane);
-    }
+    MergePlanes();
     return planes_.size() >= 4;
   }
+
+  // Takes input points in as further candidates for corners.
+  void Take(const std::vector<glm::vec3>& input, const std::vector<std::uint32_t>& which) {
+    for (std::uint32_t i : which) {
+      p_.push_back(glm::dvec3(input[i]));
+      AddPoint(p_.size() - 1);
+    }
+    MergePlanes();
+  }
+
+  const std::vector<glm::dvec3>& points() const { return p_; }
 
   // A corner lies on three facets or more; a point inside a facet or an edge on fewer.
   bool IsCorner(std::size_t i) const {
@@ -131,6 +162,16 @@ class Builder {
     std::size_t v[3];  // counter-clockwise seen from outside
     Plane plane;
   };
+
+  // Facets in one plane (a flat cut face split into triangles) count as one.
+  void MergePlanes() {
+    planes_.clear();
+    for (const Face& f : faces_) {
+      bool same = false;
+      for (const Plane& q : planes_) same = same || (glm::dot(q.n, f.plane.n) > 1.0 - 1e-9 && std::abs(q.d - f.plane.d) <= eps_);
+      if (!same) planes_.push_back(f.plane);
+    }
+  }
 
   void AddFace(std::size_t a, std::size_t b, std::size_t c) {
     const glm::dvec3 n = glm::normalize(glm::cross(p_[b] - p_[a], p_[c] - p_[a]));
@@ -196,12 +237,17 @@ class Builder {
     }
   }
 
-  const std::vector<glm::dvec3>& p_;
+  std::vector<glm::dvec3> p_;
   std::vector<Face> faces_;
   std::vector<std::pair<std::size_t, std::size_t>> edges_;
   std::vector<Plane> planes_;
   double eps_ = 0.0;
 };
+
+// How far the hull may be scaled about its centre to hold every input point before the farthest
+// ones become corners themselves, and how many rounds of that there are at most.
+constexpr float MAX_SCALE = 1.25f;
+constexpr int OUTLIER_PASSES = 4;
 
 }  // namespace
 
@@ -216,21 +262,32 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
     for (const auto& p : reduced) hull.points_.push_back(glm::vec3(p));
     return hull;
   }
-  for (std::size_t i = 0; i < reduced.size(); ++i) {
-    if (builder.IsCorner(i)) hull.points_.push_back(glm::vec3(reduced[i]));
-  }
   // Scale about the centre until no input point sticks out: the plane of facet f scaled by s sits
-  // at s * h_f from the centre, so s must reach n_f.(p - c) / h_f for every point p.
+  // at s * h_f from the centre, so s must reach n_f.(p - c) / h_f for every point p. Round shapes
+  // need little; a thin slice, whose centre lies close to its faces, would be blown up, so the
+  // points that would need too much become corners themselves and the hull is measured again.
   glm::dvec3 c(0.0);
-  for (const auto& p : hull.points_) c += glm::dvec3(p);
-  c /= static_cast<double>(hull.points_.size());
-  std::vector<glm::vec3> scaled;
-  for (const Plane& f : builder.planes()) {
-    const double h = f.d - glm::dot(f.n, c);
-    scaled.push_back(glm::vec3(f.n / std::max(h, 1e-30)));
+  float s = 1.0f;
+  for (int pass = 0;; ++pass) {
+    hull.points_.clear();
+    for (std::size_t i = 0; i < builder.points().size(); ++i) {
+      if (builder.IsCorner(i)) hull.points_.push_back(glm::vec3(builder.points()[i]));
+    }
+    c = glm::dvec3(0.0);
+    for (const auto& p : hull.points_) c += glm::dvec3(p);
+    c /= static_cast<double>(hull.points_.size());
+    const Farthest far = FarthestPerPlane(points, ScaledNormals(builder.planes(), c), glm::vec3(c));
+    s = *std::max_element(far.scale.begin(), far.scale.end());
+    if (s <= MAX_SCALE || pass == OUTLIER_PASSES) break;
+    std::vector<std::uint32_t> outliers;
+    for (std::size_t f = 0; f < far.scale.size(); ++f) {
+      if (far.scale[f] > MAX_SCALE) outliers.push_back(far.at[f]);
+    }
+    std::sort(outliers.begin(), outliers.end());
+    outliers.erase(std::unique(outliers.begin(), outliers.end()), outliers.end());
+    builder.Take(points, outliers);
   }
   const glm::vec3 cf(c);
-  float s = CoveringScale(points, scaled, cf);
   if (s > 1.0f) s *= 1.0f + 1e-6f;  // rounding must not leave the farthest point a hair outside
   for (auto& p : hull.points_) p = cf + (p - cf) * s;
   for (const Plane& f : builder.planes()) {

@@ -19,9 +19,9 @@ std::vector<glm::vec3> SpherePoints(int segments, int rings, float r) {
   return engine::MeshLibrary::MakeSphere(2 * r, segments, rings)->positions;
 }
 
-std::vector<glm::vec3> HalfSpherePoints() {
+std::vector<glm::vec3> CutSpherePoints(float at) {
   auto sphere = engine::MeshLibrary::MakeSphere(1.0f, 32, 32);
-  auto halves = engine::MeshSlicer::SliceMesh(*sphere, {{0.1f, 0, 0}, {1, 0, 0}});
+  auto halves = engine::MeshSlicer::SliceMesh(*sphere, {{at, 0, 0}, {1, 0, 0}});
   return halves ? halves->upper->positions : std::vector<glm::vec3>{};
 }
 
@@ -51,7 +51,11 @@ struct HullCase {
 
 const std::vector<HullCase> HULL_CASES = {
     {"Sphere", [] { return SpherePoints(32, 32, 0.5f); }, 32, 1.12f},
-    {"HalfOfACutSphere", HalfSpherePoints, 32, 1.2f},
+    {"HalfOfACutSphere", [] { return CutSpherePoints(0.1f); }, 32, 1.2f},
+    // A thin cap cut off near the edge: its centre lies close to the cut face, so scaling about it
+    // to take in the points between the extreme directions would blow the hull up; they become
+    // corners instead.
+    {"ThinCapOfACutSphere", [] { return CutSpherePoints(0.42f); }, 48, 1.3f},
     {"GaussianCloud", Cloud, 32, 1.6f},
     // A box is its own hull: exactly its corners, nothing scaled.
     {"Box", BoxCorners, 8, 1.0f + 1e-5f},
