@@ -7,6 +7,8 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -17,6 +19,32 @@ struct PackedVertex {
   glm::vec2 uv;
   glm::vec4 color;
 };
+
+// Whether any index is n or more: eight at a time as two 4-lane vectors where the compiler has
+// them, flags ORed together so that no step waits for the one before.
+bool AnyIndexFrom(const std::vector<std::uint32_t>& indices, std::size_t n) {
+  if (n > UINT32_MAX) return false;
+  if (n == 0) return !indices.empty();
+  const auto last = static_cast<std::uint32_t>(n - 1);
+  const std::uint32_t* idx = indices.data();
+  const std::size_t count = indices.size();
+  std::size_t k = 0;
+  bool any = false;
+#if defined(__GNUC__)
+  using U4 = std::uint32_t __attribute__((vector_size(16)));
+  using I4 = std::int32_t __attribute__((vector_size(16)));
+  const U4 lim = {last, last, last, last};
+  I4 flags = {0, 0, 0, 0};
+  for (; k + 8 <= count; k += 8) {
+    U4 x, y;
+    std::memcpy(&x, idx + k, 16), std::memcpy(&y, idx + k + 4, 16);
+    flags |= (x > lim) | (y > lim);
+  }
+  any = (flags[0] | flags[1] | flags[2] | flags[3]) != 0;
+#endif
+  for (; k < count; ++k) any |= idx[k] > last;
+  return any;
+}
 
 }  // namespace
 
@@ -43,6 +71,8 @@ bool Mesh::Validate() const {
       Log::Error("mesh {}: sub-mesh {} has {} indices, not a multiple of 3", name, s, subMeshes[s].size());
       ok = false;
     }
+    // A loop without exits first; only an index out of range makes it look for the first such.
+    if (!AnyIndexFrom(subMeshes[s], n)) continue;
     for (std::uint32_t i : subMeshes[s]) {
       if (i >= n) {
         Log::Error("mesh {}: sub-mesh {} index {} is out of range ({} vertices)", name, s, i, n);
@@ -88,6 +118,11 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::MarkChanged() {
   RecalculateBounds();
+  ++version_;
+}
+
+void Mesh::MarkChanged(const Bounds& bounds) {
+  bounds_ = bounds;
   ++version_;
 }
 

@@ -42,6 +42,8 @@ class Mesh {
   const Bounds& bounds() const { return bounds_; }
   // Call after editing the arrays: bounds follow and the GPU copy is made again.
   void MarkChanged();
+  // The same for a writer that already knows the box of the new positions (it is taken as given).
+  void MarkChanged(const Bounds& bounds);
 
   // GL mode: binds the vertex array, uploading first when needed. False when there is nothing to draw.
   bool Bind() const;

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -23,53 +27,210 @@ constexpr float ON_PLANE = 1e-6f;
 // Outline points closer than this fraction of the outline's size are one point: the same edge of a
 // solid is often stored twice (UV and normal seams) and each copy is cut on its own.
 constexpr double WELD = 1e-6;
+// Where a vertex lies. A face ORs its corners' codes: ABOVE or BELOW only when wholly on that side.
+constexpr std::uint32_t ABOVE = 1, BELOW = 2, ON = 3;
+// A vertex's place: its code in the top two bits, its index in the half on its side (the upper one
+// when on the plane) below them, so that sorting a face needs one load per corner.
+constexpr int CODE_SHIFT = 30;
+constexpr std::uint32_t INDEX_MASK = (std::uint32_t{1} << CODE_SHIFT) - 1;
+// Meshes up to this size leave their scratch space to the thread's next cut; bigger ones free it.
+constexpr std::size_t KEEP_VERTICES = std::size_t{1} << 15, KEEP_INDICES = std::size_t{1} << 17;
 
 struct Corner {
   std::uint32_t vertex;
   int plane;  // outline point, -1 off the plane
 };
 
-struct Cut {
-  std::uint32_t vertex[2];
-  int plane;
+using Edge = std::pair<int, int>;
+
+// Scratch storage whose size only ever grows, so that a cut reuses what the last one left instead
+// of allocating and clearing it again. What it holds is stale: callers write before they read.
+template <class T>
+T* Space(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
+// Where a sub-mesh's faces went: [begin, end) into the plain and the piece indices of each half
+// and into the list of faces the plane touches.
+struct SubRange {
+  std::size_t plain[2][2];
+  std::size_t pieces[2][2];
+  std::size_t crossing[2];
 };
 
-struct Half {
-  std::shared_ptr<Mesh> mesh;
-  std::vector<int> remap;
-  std::vector<std::pair<int, int>> planeEdges;  // directed, raw outline points
-  std::size_t triangles = 0;
+// Everything a cut needs besides its results.
+struct Scratch {
+  std::vector<float> dist;
+  std::vector<std::uint32_t> place;    // code and index, see CODE_SHIFT
+  std::vector<std::uint32_t> lowerOf;  // a vertex on the plane: its index in the lower half
+  std::vector<int> planePoint;         // a vertex on the plane: its outline point
+  std::vector<std::uint32_t> keep[2];  // the source vertices each half keeps, in order
+  std::vector<std::uint32_t> planeVertices;
+  std::vector<std::uint32_t> plain[2];   // mapped indices of the faces wholly on one side
+  std::vector<std::uint32_t> pieces[2];  // indices of what the other faces give each half
+  std::vector<std::uint32_t> crossing;   // first index of each face the plane touches
+  std::vector<SubRange> subs;
+  std::vector<glm::vec3> cutPos, cutNormal;
+  std::vector<glm::vec2> cutUv;
+  std::vector<glm::vec4> cutColor;
+  // Cuts made so far by their edge's lower vertex, as lists through cutNext: 1 + the newest cut,
+  // 0 for none.
+  std::vector<std::uint32_t> cutHead;
+  std::vector<std::uint32_t> cutHi, cutNext;
+  std::vector<Edge> planeEdges[2];  // directed, raw outline points
+  std::vector<glm::dvec2> raw;
+  std::vector<std::uint64_t> order;
+  std::vector<int> weld;
+  std::vector<glm::dvec2> points2d;
+  std::vector<glm::vec3> points3d;
+  std::vector<int> capNext;  // the simple outline: each point's one cap edge, -1 for none
+  std::vector<char> hasOut, seen;
+  std::vector<int> first, next, capFirst;  // any other outline: edges sorted by point
+  std::vector<Edge> welded, surface, capRaw;
+  std::vector<Edge> capEdges[2];
+  std::vector<char> used;
+  std::vector<std::vector<std::uint32_t>> loops[2];
+  std::vector<std::uint32_t> tris[2];
+  std::vector<int> capOf[2];
+  std::vector<std::uint32_t> capIds[2];
+  std::vector<glm::vec3> capPos[2];
+  std::vector<glm::vec2> capUv[2];
+  bool busy = false;
 };
 
-// Edge (lo, hi) to its cut: open addressing, since a cut touches only a few percent of the edges.
-// Sized once for every edge the crossing faces can cut (two each), so it is never over half full.
-class CutTable {
+// A cut's scratch space: the thread's own, kept for its next cut, or a fresh one while that is in
+// use (a cut started from inside another, should a log sink ever do that).
+class ScratchLease {
  public:
-  explicit CutTable(std::size_t edges) {
-    std::size_t size = 256;
-    while (size < edges * 2 + 2) size *= 2;
-    keys_.assign(size, EMPTY);
-    values_.assign(size, -1);
+  explicit ScratchLease(bool keep) : keep_(keep) {
+    thread_local Scratch cached;
+    if (cached.busy) {
+      own_ = std::make_unique<Scratch>();
+      scratch_ = own_.get();
+    } else {
+      scratch_ = &cached;
+    }
+    scratch_->busy = true;
   }
-  int* Find(std::uint64_t key, bool& found) {
-    std::size_t i = (key * 0x9E3779B97F4A7C15ull >> 20) & (keys_.size() - 1);
-    while (keys_[i] != EMPTY && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
-    found = keys_[i] == key;
-    keys_[i] = key;
-    return &values_[i];
+  ~ScratchLease() {
+    if (own_) return;
+    if (keep_) scratch_->busy = false;
+    else *scratch_ = Scratch{};
   }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  Scratch& operator*() const { return *scratch_; }
 
  private:
-  static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
-  std::vector<std::uint64_t> keys_;
-  std::vector<int> values_;
+  std::unique_ptr<Scratch> own_;
+  Scratch* scratch_ = nullptr;
+  bool keep_;
 };
+
+// Sorts edges by first point, then second: a counting sort on the first (points are numbered
+// densely) and an insertion sort within each point's few edges. Point p's edges end up in
+// out[first[p], first[p + 1]).
+void SortEdges(const std::vector<Edge>& in, std::size_t points, std::vector<int>& firstStore, std::vector<int>& nextStore,
+               std::vector<Edge>& out) {
+  int* first = Space(firstStore, points + 1);
+  std::fill(first, first + points + 1, 0);
+  for (const Edge& e : in) ++first[e.first + 1];
+  for (std::size_t p = 0; p < points; ++p) first[p + 1] += first[p];
+  int* next = Space(nextStore, points);
+  std::copy(first, first + points, next);
+  out.resize(in.size());
+  for (const Edge& e : in) out[static_cast<std::size_t>(next[e.first]++)] = e;
+  for (std::size_t p = 0; p < points; ++p) {
+    for (int i = first[p] + 1; i < first[p + 1]; ++i) {
+      const Edge e = out[static_cast<std::size_t>(i)];
+      int j = i;
+      for (; j > first[p] && out[static_cast<std::size_t>(j - 1)].second > e.second; --j) {
+        out[static_cast<std::size_t>(j)] = out[static_cast<std::size_t>(j - 1)];
+      }
+      out[static_cast<std::size_t>(j)] = e;
+    }
+  }
+}
+
+// Reads src[index[k]] for k in turn, so that vector::insert copies gathered elements straight into
+// place: no zero-filling first and no capacity check per element.
+template <class T>
+class Gather {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const T*;
+  using reference = const T&;
+
+  Gather() = default;
+  Gather(const T* src, const std::uint32_t* index) : src_(src), index_(index) {}
+  const T& operator*() const { return src_[*index_]; }
+  const T* operator->() const { return &src_[*index_]; }
+  const T& operator[](difference_type k) const { return src_[index_[k]]; }
+  Gather& operator++() { return ++index_, *this; }
+  Gather& operator--() { return --index_, *this; }
+  Gather operator++(int) { Gather g = *this; ++index_; return g; }
+  Gather operator--(int) { Gather g = *this; --index_; return g; }
+  Gather& operator+=(difference_type k) { return index_ += k, *this; }
+  Gather& operator-=(difference_type k) { return index_ -= k, *this; }
+  friend Gather operator+(Gather g, difference_type k) { return g += k; }
+  friend Gather operator+(difference_type k, Gather g) { return g += k; }
+  friend Gather operator-(Gather g, difference_type k) { return g -= k; }
+  friend difference_type operator-(const Gather& a, const Gather& b) { return a.index_ - b.index_; }
+  friend bool operator==(const Gather& a, const Gather& b) { return a.index_ == b.index_; }
+  friend auto operator<=>(const Gather& a, const Gather& b) { return a.index_ <=> b.index_; }
+
+ private:
+  const T* src_ = nullptr;
+  const std::uint32_t* index_ = nullptr;
+};
+
+// The box of a non-empty set of points. Four points at a time are three 4-float vectors whose lanes
+// take x, y and z in turn: twelve running minima and maxima without a chain of dependent steps.
+Bounds BoundsOf(const std::vector<glm::vec3>& points) {
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points are packed floats");
+  const std::size_t n = points.size();
+  const char* bytes = reinterpret_cast<const char*>(points.data());
+  float lx = points[0].x, ly = points[0].y, lz = points[0].z, hx = lx, hy = ly, hz = lz;
+  std::size_t k = 0;
+#if defined(__GNUC__)
+  using F4 = float __attribute__((vector_size(16)));
+  if (n >= 8) {
+    F4 l0, l1, l2, h0, h1, h2;
+    std::memcpy(&l0, bytes, 16), std::memcpy(&l1, bytes + 16, 16), std::memcpy(&l2, bytes + 32, 16);
+    h0 = l0, h1 = l1, h2 = l2;
+    for (k = 4; k + 4 <= n; k += 4) {
+      F4 a, b, c;
+      const char* at = bytes + k * sizeof(glm::vec3);
+      std::memcpy(&a, at, 16), std::memcpy(&b, at + 16, 16), std::memcpy(&c, at + 32, 16);
+      l0 = a < l0 ? a : l0, l1 = b < l1 ? b : l1, l2 = c < l2 ? c : l2;
+      h0 = a > h0 ? a : h0, h1 = b > h1 ? b : h1, h2 = c > h2 ? c : h2;
+    }
+    float l[12], h[12];
+    std::memcpy(l, &l0, 16), std::memcpy(l + 4, &l1, 16), std::memcpy(l + 8, &l2, 16);
+    std::memcpy(h, &h0, 16), std::memcpy(h + 4, &h1, 16), std::memcpy(h + 8, &h2, 16);
+    for (int j = 0; j < 12; j += 3) {
+      lx = std::min(lx, l[j]), ly = std::min(ly, l[j + 1]), lz = std::min(lz, l[j + 2]);
+      hx = std::max(hx, h[j]), hy = std::max(hy, h[j + 1]), hz = std::max(hz, h[j + 2]);
+    }
+  }
+#endif
+  for (; k < n; ++k) {
+    const glm::vec3& p = points[k];
+    lx = p.x < lx ? p.x : lx, ly = p.y < ly ? p.y : ly, lz = p.z < lz ? p.z : lz;
+    hx = p.x > hx ? p.x : hx, hy = p.y > hy ? p.y : hy, hz = p.z > hz ? p.z : hz;
+  }
+  return Bounds::FromMinMax({lx, ly, lz}, {hx, hy, hz});
+}
 
 class Cutter {
  public:
-  Cutter(const Mesh& src, const glm::vec3& point, const glm::vec3& normal, const SliceOptions& options)
-      : src_(src), point_(point), normal_(normal), options_(options) {
+  Cutter(const Mesh& src, const glm::vec3& point, const glm::vec3& normal, const SliceOptions& options, Scratch& scratch)
+      : src_(src), point_(point), normal_(normal), options_(options), s_(scratch) {
     hasNormals_ = !src.normals.empty();
+    hasUvs_ = !src.uvs.empty();
     hasColors_ = !src.colors.empty();
     // u x v = normal; v follows world up where it can, so the cap texture stands upright.
     const glm::vec3 ref = std::abs(normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
@@ -79,220 +240,195 @@ class Cutter {
 
   std::optional<MeshHalves> Run() {
     if (!Classify()) return std::nullopt;
-    // A crossing face cuts at most two edges, most of them shared with a neighbour.
-    cutTable_.emplace(2 * crossingFaces_);
-    cuts_.reserve(2 * crossingFaces_);
-    planePos_.reserve(2 * crossingFaces_ + onPlane_);
-    for (auto& half : halves_) half.planeEdges.reserve(2 * crossingFaces_);
-    for (int h = 0; h < 2; ++h) StartHalf(halves_[h], h, h == UPPER ? "_upper" : "_lower");
-    CopyVertices();
-    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) SplitSubMesh(s);
-    if (halves_[UPPER].triangles == 0 || halves_[LOWER].triangles == 0) return std::nullopt;
+    SortFaces();
+    CutFaces();
+    if (triangles_[UPPER] == 0 || triangles_[LOWER] == 0) return std::nullopt;
     WeldOutline();
-    std::vector<std::vector<std::uint32_t>> loops[2];
-    std::vector<std::pair<int, int>> edges[2];
-    for (int h = 0; h < 2; ++h) {
-      if (!Loops(halves_[h], loops[h], edges[h])) return std::nullopt;
-    }
+    if (!Loops(UPPER)) return std::nullopt;
     // Both caps are usually one outline seen from either side: triangulate it once. They differ
-    // only where a face of the mesh lies in the plane.
-    std::vector<std::uint32_t> tris[2];
-    Triangulate(loops[UPPER], tris[UPPER]);
-    if (Mirrored(edges[UPPER], std::move(edges[LOWER]))) {
-      tris[LOWER] = tris[UPPER];
-      for (std::size_t t = 0; t + 2 < tris[LOWER].size(); t += 3) std::swap(tris[LOWER][t + 1], tris[LOWER][t + 2]);
-    } else {
-      Triangulate(loops[LOWER], tris[LOWER]);
+    // only where a face of the mesh lies in the plane (or has an edge in it) and so closes one
+    // half alone; until such a face, every edge in the plane came in a pair, one for each half.
+    bool mirrored = !oneSided_;
+    if (oneSided_) {
+      if (!Loops(LOWER)) return std::nullopt;
+      mirrored = Mirrored(s_.capEdges[UPPER], s_.capEdges[LOWER]);
     }
-    for (int h = 0; h < 2; ++h) AddCap(halves_[h], h, tris[h]);
-    for (auto& half : halves_) half.mesh->MarkChanged();
-    return MeshHalves{halves_[UPPER].mesh, halves_[LOWER].mesh};
+    // A mirrored lower cap is the upper one with its triangles turned round, on the same vertices.
+    Triangulate(UPPER);
+    CapVertices(UPPER);
+    if (!mirrored) {
+      Triangulate(LOWER);
+      CapVertices(LOWER);
+    }
+    MeshHalves halves{Finish(UPPER, UPPER, false, "_upper"), Finish(LOWER, mirrored ? UPPER : LOWER, mirrored, "_lower")};
+    return halves;
   }
 
  private:
+  // Distances, each vertex's side, and where it goes in the half (or halves) that keep it.
   bool Classify() {
     const std::size_t n = src_.positions.size();
-    dist_.resize(n);
-    side_.resize(n);
+    const glm::vec3* P = src_.positions.data();
+    float* dist = Space(s_.dist, n);
     float lo = 0.0f, hi = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
-      dist_[i] = glm::dot(src_.positions[i] - point_, normal_);
-      lo = std::min(lo, dist_[i]);
-      hi = std::max(hi, dist_[i]);
+      const float d = glm::dot(P[i] - point_, normal_);
+      dist[i] = d;
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
     }
     const float eps = ON_PLANE * std::max(hi - lo, 1e-20f);
-    code_.resize(n);
-    // Locals and raw pointers throughout: byte stores may alias anything, members included.
-    std::int8_t* side = side_.data();
-    std::uint8_t* code = code_.data();
-    const float* dist = dist_.data();
-    std::size_t nAbove = 0, nBelow = 0;  // separate sums, not a histogram's chain of stores
+    std::uint32_t* place = Space(s_.place, n);
+    std::uint32_t* lowerOf = Space(s_.lowerOf, n);
+    int* planePoint = Space(s_.planePoint, n);
+    std::uint32_t* keepUpper = Space(s_.keep[UPPER], n);
+    std::uint32_t* keepLower = Space(s_.keep[LOWER], n);
+    std::uint32_t* planeVertices = Space(s_.planeVertices, n);
+    std::uint32_t nu = 0, nl = 0, np = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool up = dist[i] > eps, down = dist[i] < -eps;
-      side[i] = static_cast<std::int8_t>(up ? 1 : (down ? -1 : 0));
-      code[i] = static_cast<std::uint8_t>(up ? 1 : (down ? 2 : 3));
-      nAbove += up;
-      nBelow += down;
-    }
-    onPlane_ = n - nAbove - nBelow;
-    sideCount_[UPPER] = nAbove + onPlane_;
-    sideCount_[LOWER] = nBelow + onPlane_;
-    const bool above = nAbove > 0, below = nBelow > 0;
-    vertexPlane_.assign(n, -1);
-    // Each face's corner codes ORed, and how many faces the plane touches, before any output.
-    faceCode_.resize(src_.indexCount() / 3);
-    std::uint8_t* face = faceCode_.data();
-    std::size_t crossing = 0;
-    for (const auto& idx : src_.subMeshes) {
-      const std::uint32_t* v = idx.data();
-      for (std::size_t t = 0; t + 2 < idx.size(); t += 3, ++face) {
-        *face = static_cast<std::uint8_t>(code[v[t]] | code[v[t + 1]] | code[v[t + 2]]);
-        crossing += *face == 3;
+      const float d = dist[i];
+      const std::uint32_t c = d > eps ? ABOVE : (d < -eps ? BELOW : ON);
+      const auto v = static_cast<std::uint32_t>(i);
+      // Written whether kept or not: the next vertex kept overwrites it.
+      keepUpper[nu] = v;
+      keepLower[nl] = v;
+      place[i] = c << CODE_SHIFT | (c == BELOW ? nl : nu);
+      if (c == ON) {
+        lowerOf[i] = nl;
+        planePoint[i] = static_cast<int>(np);
+        planeVertices[np++] = v;
       }
+      nu += c & 1u;
+      nl += c >> 1;
     }
-    crossingFaces_ = crossing;
-    return above && below;
+    kept_[UPPER] = nu;
+    kept_[LOWER] = nl;
+    onPlane_ = np;
+    return nu > np && nl > np;
   }
 
-  void StartHalf(Half& half, int h, const char* suffix) {
-    half.mesh = std::make_shared<Mesh>();
-    half.mesh->name = src_.name + suffix;
-    half.mesh->subMeshes.resize(src_.subMeshes.size());
-    half.remap.assign(src_.positions.size(), -1);
-    // Its own vertices, the cut points (about one per crossing face, as neighbours share them) and
-    // the cap's: only a hint, the arrays still grow if it falls short.
-    const std::size_t reserve = sideCount_[h] + 2 * (crossingFaces_ + onPlane_) + 16, size = sideCount_[h];
-    Mesh& m = *half.mesh;
-    m.positions.reserve(reserve);
-    m.positions.resize(size);
-    m.uvs.reserve(reserve);
-    m.uvs.resize(size);
-    if (hasNormals_) m.normals.reserve(reserve), m.normals.resize(size);
-    if (hasColors_) m.colors.reserve(reserve), m.colors.resize(size);
-  }
-
-  std::uint32_t PushVertex(Half& half, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    Mesh& m = *half.mesh;
-    m.positions.push_back(p);
-    m.uvs.push_back(uv);
-    if (hasNormals_) m.normals.push_back(n);
-    if (hasColors_) m.colors.push_back(c);
-    return static_cast<std::uint32_t>(m.positions.size() - 1);
-  }
-
-  glm::vec2 UvOf(std::uint32_t i) const { return src_.uvs.empty() ? glm::vec2(0.0f) : src_.uvs[i]; }
-  glm::vec4 ColorOf(std::uint32_t i) const { return hasColors_ ? src_.colors[i] : glm::vec4(1.0f); }
-
-  int NewPlanePoint(const glm::vec3& p) {
-    planePos_.push_back(p);
-    return static_cast<int>(planePos_.size() - 1);
-  }
-
-  // Every vertex goes to the half on its side in one pass, those on the plane to both, so that the
-  // faces that the plane does not cross (nearly all of them) only need their indices mapped.
-  void CopyVertices() {
-    const bool hasUvs = !src_.uvs.empty();
-    Mesh* m[2] = {halves_[UPPER].mesh.get(), halves_[LOWER].mesh.get()};
-    // Raw pointers: through the vectors every store would reload their data pointers.
-    int* remap[2] = {halves_[UPPER].remap.data(), halves_[LOWER].remap.data()};
-    glm::vec3 *pos[2] = {m[0]->positions.data(), m[1]->positions.data()}, *nrm[2] = {m[0]->normals.data(), m[1]->normals.data()};
-    glm::vec2* uv[2] = {m[0]->uvs.data(), m[1]->uvs.data()};
-    glm::vec4* col[2] = {m[0]->colors.data(), m[1]->colors.data()};
-    std::size_t next[2] = {0, 0};
-    for (std::size_t i = 0; i < src_.positions.size(); ++i) {
-      for (int h = 0; h < 2; ++h) {
-        if (side_[i] == (h == UPPER ? -1 : 1)) continue;
-        const std::size_t k = next[h]++;
-        remap[h][i] = static_cast<int>(k);
-        pos[h][k] = src_.positions.data()[i];
-        if (hasUvs) uv[h][k] = src_.uvs.data()[i];
-        if (hasNormals_) nrm[h][k] = src_.normals.data()[i];
-        if (hasColors_) col[h][k] = src_.colors.data()[i];
+  // Faces wholly on one side (no corner on the plane either) only have their indices mapped; the
+  // few others are listed for CutFaces.
+  void SortFaces() {
+    const std::size_t faces = src_.indexCount() / 3, subs = src_.subMeshes.size();
+    std::uint32_t* upper = Space(s_.plain[UPPER], 3 * faces);
+    std::uint32_t* lower = Space(s_.plain[LOWER], 3 * faces);
+    std::uint32_t* crossing = Space(s_.crossing, faces);
+    SubRange* ranges = Space(s_.subs, subs);
+    const std::uint32_t* place = s_.place.data();
+    std::size_t nu = 0, nl = 0, nc = 0;
+    for (std::size_t s = 0; s < subs; ++s) {
+      SubRange& r = ranges[s];
+      r.plain[UPPER][0] = nu, r.plain[LOWER][0] = nl, r.crossing[0] = nc;
+      const std::uint32_t* v = src_.subMeshes[s].data();
+      const std::size_t count = src_.subMeshes[s].size();
+      for (std::size_t t = 0; t + 2 < count; t += 3) {
+        const std::uint32_t a = place[v[t]], b = place[v[t + 1]], c = place[v[t + 2]];
+        const std::uint32_t face = (a | b | c) >> CODE_SHIFT;
+        if (face == ABOVE) {
+          upper[nu] = a & INDEX_MASK, upper[nu + 1] = b & INDEX_MASK, upper[nu + 2] = c & INDEX_MASK;
+          nu += 3;
+        } else if (face == BELOW) {
+          lower[nl] = a & INDEX_MASK, lower[nl + 1] = b & INDEX_MASK, lower[nl + 2] = c & INDEX_MASK;
+          nl += 3;
+        } else {
+          crossing[nc++] = static_cast<std::uint32_t>(t);
+        }
       }
-      if (side_[i] == 0) vertexPlane_[i] = NewPlanePoint(src_.positions[i]);
+      r.plain[UPPER][1] = nu, r.plain[LOWER][1] = nl, r.crossing[1] = nc;
     }
+    triangles_[UPPER] = nu / 3;
+    triangles_[LOWER] = nl / 3;
+    crossingFaces_ = nc;
   }
 
-  // Faces wholly on one side (no corner on the plane either) only have their indices mapped,
-  // written straight into arrays sized from the face codes; the few others take the general path.
-  void SplitSubMesh(std::size_t s) {
-    const auto& idx = src_.subMeshes[s];
-    const std::uint8_t* faces = faceCode_.data() + faceStart_;
-    const std::size_t count = idx.size() / 3;
-    faceStart_ += count;
-    std::size_t n[4] = {0, 0, 0, 0};  // by face code; separate sums, not a histogram's chain of stores
-    for (std::size_t f = 0; f < count; ++f) n[1] += faces[f] == 1, n[2] += faces[f] == 2;
-    n[3] = count - n[1] - n[2];
-    std::uint32_t* out[2] = {nullptr, nullptr};
+  void CutFaces() {
+    const std::size_t nc = crossingFaces_;
+    // A face the plane touches cuts at most two edges, gives either half at most two faces, and
+    // gives the halves at most three edges in the plane between them.
+    cutHead_ = Space(s_.cutHead, src_.positions.size());
+    std::fill(cutHead_, cutHead_ + src_.positions.size(), 0u);
+    cutHi_ = Space(s_.cutHi, 2 * nc);
+    cutNext_ = Space(s_.cutNext, 2 * nc);
+    cutPos_ = Space(s_.cutPos, 2 * nc);
+    cutNormal_ = hasNormals_ ? Space(s_.cutNormal, 2 * nc) : nullptr;
+    cutUv_ = Space(s_.cutUv, 2 * nc);
+    cutColor_ = hasColors_ ? Space(s_.cutColor, 2 * nc) : nullptr;
     for (int h = 0; h < 2; ++h) {
-      auto& dst = halves_[h].mesh->subMeshes[s];
-      dst.reserve(3 * n[1 + h] + 6 * n[3]);  // a crossing face gives either half at most two faces
-      dst.resize(3 * n[1 + h]);
-      out[h] = dst.data();
-      halves_[h].triangles += n[1 + h];
+      pieces_[h] = Space(s_.pieces[h], 6 * nc);
+      planeEdges_[h] = Space(s_.planeEdges[h], 3 * nc);
     }
-    const int *ru = halves_[UPPER].remap.data(), *rl = halves_[LOWER].remap.data();
-    const std::uint32_t* v = idx.data();
-    std::uint32_t *pu = out[UPPER], *pl = out[LOWER];
-    crossing_.clear();
-    crossing_.reserve(n[3]);
-    for (std::size_t f = 0, t = 0; f < count; ++f, t += 3) {
-      if (faces[f] == 1) {
-        pu[0] = static_cast<std::uint32_t>(ru[v[t]]), pu[1] = static_cast<std::uint32_t>(ru[v[t + 1]]), pu[2] = static_cast<std::uint32_t>(ru[v[t + 2]]);
-        pu += 3;
-      } else if (faces[f] == 2) {
-        pl[0] = static_cast<std::uint32_t>(rl[v[t]]), pl[1] = static_cast<std::uint32_t>(rl[v[t + 1]]), pl[2] = static_cast<std::uint32_t>(rl[v[t + 2]]);
-        pl += 3;
-      } else {
-        crossing_.push_back(t);
+    const std::uint32_t* crossing = s_.crossing.data();
+    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
+      SubRange& r = s_.subs[s];
+      const std::uint32_t* v = src_.subMeshes[s].data();
+      for (int h = 0; h < 2; ++h) r.pieces[h][0] = pieceCount_[h];
+      for (std::size_t k = r.crossing[0]; k < r.crossing[1]; ++k) {
+        const std::uint32_t t = crossing[k];
+        CutTriangle(v[t], v[t + 1], v[t + 2]);
       }
+      for (int h = 0; h < 2; ++h) r.pieces[h][1] = pieceCount_[h];
     }
-    for (std::size_t t : crossing_) CutTriangle(static_cast<int>(s), idx[t], idx[t + 1], idx[t + 2]);
   }
 
-  Corner Keep(int h, std::uint32_t i) const { return {static_cast<std::uint32_t>(halves_[h].remap[i]), vertexPlane_[i]}; }
+  std::uint32_t Code(std::uint32_t i) const { return s_.place[i] >> CODE_SHIFT; }
+  // Vertex i's index in half h, which keeps it.
+  std::uint32_t Vertex(int h, std::uint32_t i) const {
+    const std::uint32_t place = s_.place[i];
+    return h == LOWER && place >> CODE_SHIFT == ON ? s_.lowerOf[i] : place & INDEX_MASK;
+  }
+  Corner Keep(int h, std::uint32_t i) const { return {Vertex(h, i), Code(i) == ON ? s_.planePoint[i] : -1}; }
 
-  // The point where edge (a, b) crosses the plane, made once per edge so that both triangles on
-  // it share the new vertex.
-  Corner CutEdge(int h, std::uint32_t a, std::uint32_t b) {
+  // The cut of edge (a, b): made once per edge so that both triangles on it share the new vertex.
+  // Every cut gives both halves a vertex, after the ones they keep, and the outline a point, after
+  // the vertices on the plane.
+  std::uint32_t Cut(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
-    bool found = false;
-    int* slot = cutTable_->Find((std::uint64_t{lo} << 32) | hi, found);
-    if (!found) {
-      const float t = dist_[lo] / (dist_[lo] - dist_[hi]);
-      const glm::vec3 p = glm::mix(src_.positions[lo], src_.positions[hi], t);
-      const glm::vec3 nm = hasNormals_ ? glm::mix(src_.normals[lo], src_.normals[hi], t) : glm::vec3(0, 1, 0);
-      const float len = glm::length(nm);
-      const glm::vec3 n = len > 1e-12f ? nm / len : nm;
-      const glm::vec2 uv = glm::mix(UvOf(lo), UvOf(hi), t);
-      const glm::vec4 c = glm::mix(ColorOf(lo), ColorOf(hi), t);
-      Cut cut{};
-      for (int k = 0; k < 2; ++k) cut.vertex[k] = PushVertex(halves_[k], p, n, uv, c);
-      cut.plane = NewPlanePoint(p);
-      cuts_.push_back(cut);
-      *slot = static_cast<int>(cuts_.size() - 1);
+    for (std::uint32_t k = cutHead_[lo]; k != 0; k = cutNext_[k - 1]) {
+      if (cutHi_[k - 1] == hi) return k - 1;
     }
-    const Cut& cut = cuts_[static_cast<std::size_t>(*slot)];
-    return {cut.vertex[h], cut.plane};
+    const auto k = static_cast<std::uint32_t>(cuts_++);
+    cutHi_[k] = hi;
+    cutNext_[k] = cutHead_[lo];
+    cutHead_[lo] = k + 1;
+    const float* dist = s_.dist.data();
+    const float t = dist[lo] / (dist[lo] - dist[hi]);
+    cutPos_[k] = glm::mix(src_.positions[lo], src_.positions[hi], t);
+    if (hasNormals_) {
+      const glm::vec3 nm = glm::mix(src_.normals[lo], src_.normals[hi], t);
+      const float len = glm::length(nm);
+      cutNormal_[k] = len > 1e-12f ? nm / len : nm;
+    }
+    cutUv_[k] = hasUvs_ ? glm::mix(src_.uvs[lo], src_.uvs[hi], t) : glm::vec2(0.0f);
+    if (hasColors_) cutColor_[k] = glm::mix(src_.colors[lo], src_.colors[hi], t);
+    return k;
   }
+  std::uint32_t CutVertex(int h, std::uint32_t cut) const { return kept_[h] + cut; }
+  int CutPoint(std::uint32_t cut) const { return static_cast<int>(onPlane_ + cut); }
 
-  void Emit(int h, int sub, const Corner& a, const Corner& b, const Corner& c) {
-    Half& half = halves_[h];
-    auto& idx = half.mesh->subMeshes[static_cast<std::size_t>(sub)];
-    idx.push_back(a.vertex);
-    idx.push_back(b.vertex);
-    idx.push_back(c.vertex);
-    ++half.triangles;
-    if ((a.plane < 0) + (b.plane < 0) + (c.plane < 0) >= 2) return;  // no edge in the plane
+  void Face(int h, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    std::uint32_t* out = pieces_[h] + pieceCount_[h];
+    out[0] = a, out[1] = b, out[2] = c;
+    pieceCount_[h] += 3;
+    ++triangles_[h];
+  }
+  void PlaneEdge(int h, int from, int to) { planeEdges_[h][planeEdgeCount_[h]++] = {from, to}; }
+
+  // A face with a corner or more on the plane but none across it; returns how many edges in the
+  // plane it gave its half.
+  int Emit(int h, const Corner& a, const Corner& b, const Corner& c) {
+    Face(h, a.vertex, b.vertex, c.vertex);
     const Corner* cs[3] = {&a, &b, &c};
+    int edges = 0;
     for (int k = 0; k < 3; ++k) {
       const Corner& p = *cs[k];
       const Corner& q = *cs[(k + 1) % 3];
-      if (p.plane >= 0 && q.plane >= 0) half.planeEdges.push_back({p.plane, q.plane});
+      if (p.plane >= 0 && q.plane >= 0) PlaneEdge(h, p.plane, q.plane), ++edges;
     }
+    return edges;
   }
 
-  static int HalfOf(int side) { return side > 0 ? UPPER : LOWER; }
+  static int HalfOf(std::uint32_t code) { return code == ABOVE ? UPPER : LOWER; }
 
   // A face lying in the plane closes the half it faces away from; which way is out follows from the
   // sign of the mesh's volume, so either winding works.
@@ -311,14 +447,17 @@ class Cutter {
     return facing * static_cast<float>(windingSign_) > 0.0f ? LOWER : UPPER;
   }
 
-  void CutTriangle(int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  // A face the plane touches. Across it, each piece gets one edge in the plane, the two halves
+  // the same edge run opposite ways.
+  void CutTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     std::uint32_t v[3] = {a, b, c};
-    const int s[3] = {side_[a], side_[b], side_[c]};
-    const bool hasAbove = s[0] > 0 || s[1] > 0 || s[2] > 0;
-    const bool hasBelow = s[0] < 0 || s[1] < 0 || s[2] < 0;
+    const std::uint32_t s[3] = {Code(a), Code(b), Code(c)};
+    const bool hasAbove = s[0] == ABOVE || s[1] == ABOVE || s[2] == ABOVE;
+    const bool hasBelow = s[0] == BELOW || s[1] == BELOW || s[2] == BELOW;
     if (!hasAbove || !hasBelow) {
+      // Touching the plane from one side: an edge of it in the plane closes that half alone.
       const int h = hasAbove ? UPPER : (hasBelow ? LOWER : CoplanarHalf(a, b, c));
-      Emit(h, sub, Keep(h, a), Keep(h, b), Keep(h, c));
+      if (Emit(h, Keep(h, a), Keep(h, b), Keep(h, c)) > 0) oneSided_ = true;
       return;
     }
     // A face without area across the plane (a pole of a sphere, say) would only split into
@@ -326,180 +465,350 @@ class Cutter {
     const auto& P = src_.positions;
     if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;
     // Rotate (keeping the winding) so that v[0] is the odd vertex: the one on the plane, or else
-    // the one alone on its side.
+    // the one alone on its side. The other two are then on either side of it.
     int first = 0;
     for (int k = 0; k < 3; ++k) {
-      if (s[k] == 0) first = k;
+      if (s[k] == ON) first = k;
     }
-    if (s[first] != 0) first = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
+    if (s[first] != ON) first = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
     std::rotate(v, v + first, v + 3);
-    const int s0 = side_[v[0]], s1 = side_[v[1]], s2 = side_[v[2]];
-    if (s0 == 0) {
-      const int h1 = HalfOf(s1), h2 = HalfOf(s2);
-      Emit(h1, sub, Keep(h1, v[0]), Keep(h1, v[1]), CutEdge(h1, v[1], v[2]));
-      Emit(h2, sub, Keep(h2, v[0]), CutEdge(h2, v[1], v[2]), Keep(h2, v[2]));
+    if (s[first] == ON) {
+      const int h1 = HalfOf(Code(v[1])), h2 = 1 - h1;
+      const std::uint32_t cut = Cut(v[1], v[2]);
+      const int p0 = s_.planePoint[v[0]], pc = CutPoint(cut);
+      Face(h1, Vertex(h1, v[0]), Vertex(h1, v[1]), CutVertex(h1, cut));
+      PlaneEdge(h1, pc, p0);
+      Face(h2, Vertex(h2, v[0]), CutVertex(h2, cut), Vertex(h2, v[2]));
+      PlaneEdge(h2, p0, pc);
       return;
     }
-    const int hl = HalfOf(s0), ho = 1 - hl;
-    Emit(hl, sub, Keep(hl, v[0]), CutEdge(hl, v[0], v[1]), CutEdge(hl, v[0], v[2]));
-    const Corner ca = CutEdge(ho, v[0], v[1]), cb = CutEdge(ho, v[0], v[2]);
-    Emit(ho, sub, ca, Keep(ho, v[1]), Keep(ho, v[2]));
-    Emit(ho, sub, ca, Keep(ho, v[2]), cb);
+    const int hl = HalfOf(s[first]), ho = 1 - hl;
+    const std::uint32_t c1 = Cut(v[0], v[1]), c2 = Cut(v[0], v[2]);
+    const std::uint32_t* place = s_.place.data();
+    Face(hl, place[v[0]] & INDEX_MASK, CutVertex(hl, c1), CutVertex(hl, c2));
+    PlaneEdge(hl, CutPoint(c1), CutPoint(c2));
+    Face(ho, CutVertex(ho, c1), place[v[1]] & INDEX_MASK, place[v[2]] & INDEX_MASK);
+    Face(ho, CutVertex(ho, c1), place[v[2]] & INDEX_MASK, CutVertex(ho, c2));
+    PlaneEdge(ho, CutPoint(c2), CutPoint(c1));
+  }
+
+  // Outline point i: the vertices on the plane, then the cuts.
+  const glm::vec3& PlanePoint(std::size_t i) const {
+    return i < onPlane_ ? src_.positions[s_.planeVertices[i]] : cutPos_[i - onPlane_];
   }
 
   // Outline points in the plane's 2D frame, near-equal ones merged (sweep along u).
   void WeldOutline() {
-    const std::size_t n = planePos_.size();
-    std::vector<glm::dvec2> raw(n);
+    const std::size_t n = onPlane_ + cuts_;
+    glm::dvec2* raw = Space(s_.raw, n);
     glm::dvec2 lo(0.0), hi(0.0);
     for (std::size_t i = 0; i < n; ++i) {
-      const glm::vec3 d = planePos_[i] - point_;
+      const glm::vec3 d = PlanePoint(i) - point_;
       raw[i] = {glm::dot(d, axisU_), glm::dot(d, axisV_)};
       lo = i == 0 ? raw[i] : glm::min(lo, raw[i]);
       hi = i == 0 ? raw[i] : glm::max(hi, raw[i]);
     }
     outlineMin_ = lo;
     outlineSize_ = hi - lo;
+    outlineScale_ = {outlineSize_.x > 0.0 ? 1.0 / outlineSize_.x : 0.0, outlineSize_.y > 0.0 ? 1.0 / outlineSize_.y : 0.0};
     const double tol = WELD * std::max({outlineSize_.x, outlineSize_.y, 1e-12});
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return raw[a].x < raw[b].x; });
-    weld_.assign(n, -1);
+    // Sorted along u by a fixed-point key with the point's number in its low half: a plain integer
+    // sort. Keys never decrease along u, so the sweep stops once they are further apart than tol.
+    const double scale = outlineSize_.x > 0.0 ? 4294967040.0 / outlineSize_.x : 0.0;
+    const double keyTol = tol * scale + 2.0;
+    std::uint64_t* order = Space(s_.order, n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double q = std::clamp((raw[i].x - lo.x) * scale, 0.0, 4294967295.0);
+      order[i] = static_cast<std::uint64_t>(q) << 32 | i;
+    }
+    std::sort(order, order + n);
+    int* weld = Space(s_.weld, n);
+    s_.points2d.clear();
+    s_.points3d.clear();
     for (std::size_t k = 0; k < n; ++k) {
-      const std::uint32_t i = order[k];
-      for (std::size_t j = k; j-- > 0 && raw[i].x - raw[order[j]].x <= tol;) {
-        if (std::abs(raw[i].y - raw[order[j]].y) <= tol) {
-          weld_[i] = weld_[order[j]];
+      const std::size_t i = order[k] & 0xffffffffu;
+      weld[i] = -1;
+      for (std::size_t j = k; j-- > 0 && static_cast<double>((order[k] >> 32) - (order[j] >> 32)) <= keyTol;) {
+        const std::size_t o = order[j] & 0xffffffffu;
+        if (std::abs(raw[i].x - raw[o].x) <= tol && std::abs(raw[i].y - raw[o].y) <= tol) {
+          weld[i] = weld[o];
           break;
         }
       }
-      if (weld_[i] < 0) {
-        weld_[i] = static_cast<int>(points2d_.size());
-        points2d_.push_back(raw[i]);
-        points3d_.push_back(planePos_[i]);
+      if (weld[i] < 0) {
+        weld[i] = static_cast<int>(s_.points2d.size());
+        s_.points2d.push_back(raw[i]);
+        s_.points3d.push_back(PlanePoint(i));
       }
     }
   }
 
   // The cap's outline: the half's open edges, turned round, chained into loops.
-  bool Loops(const Half& half, std::vector<std::vector<std::uint32_t>>& loops, std::vector<std::pair<int, int>>& edges) const {
-    // Each edge as one integer, (lo, hi, surface runs lo->hi), so that sorting groups an edge's
-    // copies with a plain integer sort.
-    std::vector<std::uint64_t> keyed;
-    keyed.reserve(half.planeEdges.size());
-    for (const auto& e : half.planeEdges) {
-      const int a = weld_[static_cast<std::size_t>(e.first)], b = weld_[static_cast<std::size_t>(e.second)];
-      if (a == b) continue;
-      const auto lo = static_cast<std::uint64_t>(std::min(a, b)), hi = static_cast<std::uint64_t>(std::max(a, b));
-      keyed.push_back(lo << 33 | hi << 1 | (a < b ? 1u : 0u));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t i = 0; i < keyed.size();) {
-      std::size_t j = i;
-      int net = 0;
-      for (; j < keyed.size() && keyed[j] >> 1 == keyed[i] >> 1; ++j) net += (keyed[j] & 1u) ? 1 : -1;
-      const int lo = static_cast<int>(keyed[i] >> 33), hi = static_cast<int>((keyed[i] >> 1) & 0xffffffffu);
-      // The surface runs lo->hi when net > 0, so the cap runs hi->lo.
-      for (int k = 0; k < std::abs(net); ++k) edges.push_back(net > 0 ? std::pair{hi, lo} : std::pair{lo, hi});
-      i = j;
-    }
-    std::sort(edges.begin(), edges.end());
-    std::vector<char> used(edges.size(), 0);
-    // Per point, the first of its outgoing edges that may still be unused: the chaining stays linear.
-    std::vector<int> cursor(points2d_.size(), -1);
-    for (std::size_t e = edges.size(); e-- > 0;) cursor[static_cast<std::size_t>(edges[e].first)] = static_cast<int>(e);
-    auto nextFrom = [&](int from) -> int {
-      for (int& c = cursor[static_cast<std::size_t>(from)]; c >= 0 && c < static_cast<int>(edges.size()) && edges[static_cast<std::size_t>(c)].first == from; ++c) {
-        if (!used[static_cast<std::size_t>(c)]) return c;
+  bool Loops(int h) {
+    const std::size_t m = s_.points2d.size();
+    const int* weld = s_.weld.data();
+    if (!oneSided_) {
+      // Where the plane crosses the surface cleanly, every point has at most one edge in and one
+      // out: each cap edge is a surface edge turned round, and nothing needs sorting. Two edges
+      // running both ways between two points (a fold) then make a loop of two, dropped just as
+      // if they had cancelled.
+      int* capNext = Space(s_.capNext, m);
+      char* hasOut = Space(s_.hasOut, m);
+      std::fill(capNext, capNext + m, -1);
+      std::fill(hasOut, hasOut + m, 0);
+      bool simple = true;
+      for (std::size_t k = 0; k < planeEdgeCount_[h] && simple; ++k) {
+        const Edge& e = planeEdges_[h][k];
+        const int a = weld[static_cast<std::size_t>(e.first)], b = weld[static_cast<std::size_t>(e.second)];
+        if (a == b) continue;
+        simple = capNext[b] < 0 && !hasOut[a];
+        capNext[b] = a;
+        hasOut[a] = 1;
       }
-      return -1;
+      if (simple) return Chain(h, capNext);
+    }
+    s_.welded.clear();
+    for (std::size_t k = 0; k < planeEdgeCount_[h]; ++k) {
+      const Edge& e = planeEdges_[h][k];
+      const int a = weld[static_cast<std::size_t>(e.first)], b = weld[static_cast<std::size_t>(e.second)];
+      if (a != b) s_.welded.push_back({a, b});
+    }
+    SortEdges(s_.welded, m, s_.first, s_.next, s_.surface);
+    // Edges between the same two points cancel in pairs running opposite ways; what is left over,
+    // turned round, runs the way the cap does.
+    const int* first = s_.first.data();
+    const std::vector<Edge>& surface = s_.surface;
+    auto count = [&](int from, int to) {
+      int k = 0;
+      for (int e = first[from]; e < first[from + 1]; ++e) k += surface[static_cast<std::size_t>(e)].second == to;
+      return k;
     };
-    for (std::size_t e = 0; e < edges.size(); ++e) {
-      if (used[e]) continue;
-      std::vector<std::uint32_t> loop;
-      const int start = edges[e].first;
-      int k = static_cast<int>(e);
-      while (true) {
-        used[static_cast<std::size_t>(k)] = true;
-        loop.push_back(static_cast<std::uint32_t>(edges[static_cast<std::size_t>(k)].first));
-        const int to = edges[static_cast<std::size_t>(k)].second;
-        if (to == start) break;
-        k = nextFrom(to);
-        if (k < 0) {
-          const glm::vec3& at = points3d_[static_cast<std::size_t>(to)];
-          Log::Error("mesh {}: the cut outline is open at ({}, {}, {}); the mesh is not closed where the plane crosses it",
-                     src_.name, at.x, at.y, at.z);
-          return false;
-        }
-      }
-      if (loop.size() >= 3) loops.push_back(std::move(loop));
+    s_.capRaw.clear();
+    for (std::size_t e = 0; e < surface.size();) {
+      const Edge edge = surface[e];
+      int run = 0;
+      for (; e < surface.size() && surface[e] == edge; ++e) ++run;
+      for (int k = count(edge.second, edge.first); k < run; ++k) s_.capRaw.push_back({edge.second, edge.first});
     }
+    std::vector<Edge>& edges = s_.capEdges[h];
+    SortEdges(s_.capRaw, m, s_.capFirst, s_.next, edges);
+    const int* capFirst = s_.capFirst.data();
+    char* used = Space(s_.used, edges.size());
+    std::fill(used, used + edges.size(), 0);
+    // Per point, the first of its outgoing edges that may still be unused: the chaining stays linear.
+    int* cursor = Space(s_.next, m);
+    std::copy(capFirst, capFirst + m, cursor);
+    auto& loops = s_.loops[h];
+    std::size_t loopCount = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+      for (int e = capFirst[p]; e < capFirst[p + 1]; ++e) {
+        if (used[e]) continue;
+        if (loopCount == loops.size()) loops.emplace_back();
+        std::vector<std::uint32_t>& loop = loops[loopCount];
+        loop.clear();
+        const int start = static_cast<int>(p);
+        int at = start, k = e;
+        while (true) {
+          used[k] = true;
+          loop.push_back(static_cast<std::uint32_t>(at));
+          const int to = edges[static_cast<std::size_t>(k)].second;
+          if (to == start) break;
+          k = -1;
+          for (int& c = cursor[to]; c < capFirst[to + 1]; ++c) {
+            if (!used[c]) {
+              k = c;
+              break;
+            }
+          }
+          if (k < 0) return Open(to);
+          at = to;
+        }
+        if (loop.size() >= 3) ++loopCount;
+      }
+    }
+    loops.resize(loopCount);
     return true;
+  }
+
+  // Loops along capNext (each point's one outgoing cap edge, -1 for none), from the lowest point
+  // not yet in a loop, as the general path would chain them.
+  bool Chain(int h, const int* capNext) {
+    const std::size_t m = s_.points2d.size();
+    char* seen = Space(s_.seen, m);
+    std::fill(seen, seen + m, 0);
+    auto& loops = s_.loops[h];
+    std::size_t loopCount = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+      if (capNext[p] < 0 || seen[p]) continue;
+      if (loopCount == loops.size()) loops.emplace_back();
+      std::vector<std::uint32_t>& loop = loops[loopCount];
+      loop.clear();
+      const int start = static_cast<int>(p);
+      for (int at = start;;) {
+        seen[at] = 1;
+        loop.push_back(static_cast<std::uint32_t>(at));
+        const int to = capNext[at];
+        if (to == start) break;
+        // With one edge into each point a loop can only close at its start: meeting a point
+        // already seen is only guarded against.
+        if (capNext[to] < 0 || seen[to]) return Open(to);
+        at = to;
+      }
+      if (loop.size() >= 3) ++loopCount;
+    }
+    loops.resize(loopCount);
+    return true;
+  }
+
+  bool Open(int at) const {
+    const glm::vec3& where = s_.points3d[static_cast<std::size_t>(at)];
+    Log::Error("mesh {}: the cut outline is open at ({}, {}, {}); the mesh is not closed where the plane crosses it",
+               src_.name, where.x, where.y, where.z);
+    return false;
   }
 
   glm::vec2 CapUv(const glm::dvec2& p) const {
     const TextureRegion& r = options_.region;
-    const double su = outlineSize_.x > 0.0 ? (p.x - outlineMin_.x) / outlineSize_.x : 0.5;
-    const double sv = outlineSize_.y > 0.0 ? (p.y - outlineMin_.y) / outlineSize_.y : 0.5;
+    const double su = outlineSize_.x > 0.0 ? std::min((p.x - outlineMin_.x) * outlineScale_.x, 1.0) : 0.5;
+    const double sv = outlineSize_.y > 0.0 ? std::min((p.y - outlineMin_.y) * outlineScale_.y, 1.0) : 0.5;
     // Texture rows run downwards (v = 0 is the image's top), the outline's v upwards.
     return {r.x + static_cast<float>(su) * r.width, r.y + static_cast<float>(1.0 - sv) * r.height};
   }
 
-  static bool Mirrored(const std::vector<std::pair<int, int>>& a, std::vector<std::pair<int, int>> b) {
+  static bool Mirrored(const std::vector<Edge>& a, std::vector<Edge> b) {
     if (a.size() != b.size()) return false;
     for (auto& e : b) std::swap(e.first, e.second);
     std::sort(b.begin(), b.end());
     return a == b;
   }
 
-  void Triangulate(const std::vector<std::vector<std::uint32_t>>& loops, std::vector<std::uint32_t>& tris) const {
-    if (!PolygonTriangulator::Triangulate(points2d_, loops, tris)) {
+  // One outline loop that its centroid sees all round (convex ones and most nearly convex ones,
+  // like the cut through a fruit) is fanned from there; anything else is clipped ear by ear.
+  void Triangulate(int h) {
+    const auto& loops = s_.loops[h];
+    auto& tris = s_.tris[h];
+    tris.clear();
+    if (loops.size() == 1) {
+      const auto centre = static_cast<std::uint32_t>(s_.points2d.size());
+      if (const auto c = PolygonTriangulator::FanFromCentroid(s_.points2d, loops[0], centre, tris)) {
+        s_.points2d.push_back(*c);
+        s_.points3d.push_back(point_ + axisU_ * static_cast<float>(c->x) + axisV_ * static_cast<float>(c->y));
+        return;
+      }
+    }
+    if (!PolygonTriangulator::Triangulate(s_.points2d, loops, tris)) {
       Log::Warn("mesh {}: the cut outline could not be triangulated cleanly ({} loops)", src_.name, loops.size());
     }
   }
 
-  void AddCap(Half& half, int h, const std::vector<std::uint32_t>& tris) {
-    Mesh& m = *half.mesh;
-    int sub = options_.capSubMesh;
-    if (sub < 0 || sub >= m.subMeshCount()) {
-      sub = m.subMeshCount();
-      m.subMeshes.emplace_back();
+  // The cap's own vertices for triangulation t (the cap faces need normals and UVs of their own):
+  // the outline points its triangles use, in the order they first appear.
+  void CapVertices(int t) {
+    const std::size_t m = s_.points2d.size();
+    int* capOf = Space(s_.capOf[t], m);
+    std::fill(capOf, capOf + m, -1);
+    std::uint32_t* ids = Space(s_.capIds[t], m);
+    std::size_t count = 0;
+    for (std::uint32_t p : s_.tris[t]) {
+      if (capOf[p] < 0) capOf[p] = static_cast<int>(count), ids[count++] = p;
     }
-    const std::size_t capStart = m.positions.size();
+    glm::vec3* pos = Space(s_.capPos[t], count);
+    glm::vec2* uv = Space(s_.capUv[t], count);
+    for (std::size_t k = 0; k < count; ++k) {
+      pos[k] = s_.points3d[ids[k]];
+      uv[k] = CapUv(s_.points2d[ids[k]]);
+    }
+    capCount_[t] = count;
+  }
+
+  // Writes half h with the cap of triangulation t (turned round if flip): the vertices it keeps,
+  // the cuts, the cap's vertices, then the faces, each array allocated once at its final size.
+  std::shared_ptr<Mesh> Finish(int h, int t, bool flip, const char* suffix) {
+    auto mesh = std::make_shared<Mesh>();
+    Mesh& m = *mesh;
+    m.name = src_.name + suffix;
+    const std::vector<std::uint32_t>& tris = s_.tris[t];
+    const int* capOf = s_.capOf[t].data();
+    const std::size_t caps = capCount_[t];
+    const std::size_t kept = kept_[h], capStart = kept + cuts_, total = capStart + caps;
+    const std::uint32_t* keep = s_.keep[h].data();
+
+    // Each array is sized once and filled straight from the source, the cuts and the cap.
+    m.positions.reserve(total);
+    m.positions.insert(m.positions.end(), Gather(src_.positions.data(), keep), Gather(src_.positions.data(), keep + kept));
+    m.positions.insert(m.positions.end(), cutPos_, cutPos_ + cuts_);
+    m.positions.insert(m.positions.end(), s_.capPos[t].data(), s_.capPos[t].data() + caps);
     const glm::vec3 out = h == UPPER ? -normal_ : normal_;
-    std::vector<int> capVertex(points2d_.size(), -1);
-    auto& idx = m.subMeshes[static_cast<std::size_t>(sub)];
-    for (std::uint32_t p : tris) {
-      if (capVertex[p] < 0) capVertex[p] = static_cast<int>(PushVertex(half, points3d_[p], out, CapUv(points2d_[p]), glm::vec4(1.0f)));
-      idx.push_back(static_cast<std::uint32_t>(capVertex[p]));
+    if (hasNormals_) {
+      m.normals.reserve(total);
+      m.normals.insert(m.normals.end(), Gather(src_.normals.data(), keep), Gather(src_.normals.data(), keep + kept));
+      m.normals.insert(m.normals.end(), cutNormal_, cutNormal_ + cuts_);
+      m.normals.insert(m.normals.end(), caps, out);
+    }
+    m.uvs.reserve(total);
+    if (hasUvs_) m.uvs.insert(m.uvs.end(), Gather(src_.uvs.data(), keep), Gather(src_.uvs.data(), keep + kept));
+    else m.uvs.resize(kept);
+    m.uvs.insert(m.uvs.end(), cutUv_, cutUv_ + cuts_);
+    m.uvs.insert(m.uvs.end(), s_.capUv[t].data(), s_.capUv[t].data() + caps);
+    if (hasColors_) {
+      m.colors.reserve(total);
+      m.colors.insert(m.colors.end(), Gather(src_.colors.data(), keep), Gather(src_.colors.data(), keep + kept));
+      m.colors.insert(m.colors.end(), cutColor_, cutColor_ + cuts_);
+      m.colors.insert(m.colors.end(), caps, glm::vec4(1.0f));
+    }
+
+    // Old faces keep their sub-mesh; the cap's goes after them unless a valid one was given.
+    const std::size_t subs = src_.subMeshes.size();
+    const int given = options_.capSubMesh;
+    const int capSub = given >= 0 && static_cast<std::size_t>(given) < subs ? given : -1;
+    m.subMeshes.resize(capSub < 0 ? subs + 1 : subs);
+    const std::uint32_t* plain = s_.plain[h].data();
+    const std::uint32_t* pieces = pieces_[h];
+    for (std::size_t s = 0; s < subs; ++s) {
+      const SubRange& r = s_.subs[s];
+      auto& idx = m.subMeshes[s];
+      const bool cap = static_cast<int>(s) == capSub;
+      idx.reserve(r.plain[h][1] - r.plain[h][0] + r.pieces[h][1] - r.pieces[h][0] + (cap ? tris.size() : 0));
+      idx.insert(idx.end(), plain + r.plain[h][0], plain + r.plain[h][1]);
+      idx.insert(idx.end(), pieces + r.pieces[h][0], pieces + r.pieces[h][1]);
+    }
+    auto& capIdx = m.subMeshes[capSub < 0 ? subs : static_cast<std::size_t>(capSub)];
+    const std::size_t before = capIdx.size();
+    capIdx.resize(before + tris.size());
+    std::uint32_t* idx = capIdx.data() + before;
+    const auto base = static_cast<std::uint32_t>(capStart);
+    for (std::size_t k = 0; k + 2 < tris.size(); k += 3) {
+      idx[k] = base + static_cast<std::uint32_t>(capOf[tris[k]]);
+      idx[k + (flip ? 2 : 1)] = base + static_cast<std::uint32_t>(capOf[tris[k + 1]]);
+      idx[k + (flip ? 1 : 2)] = base + static_cast<std::uint32_t>(capOf[tris[k + 2]]);
     }
     if (!hasNormals_) {
       m.RecalculateNormals();
       std::fill(m.normals.begin() + static_cast<std::ptrdiff_t>(capStart), m.normals.end(), out);
     }
+    m.MarkChanged(BoundsOf(m.positions));
+    return mesh;
   }
 
   const Mesh& src_;
   glm::vec3 point_, normal_, axisU_{1, 0, 0}, axisV_{0, 1, 0};
   const SliceOptions& options_;
-  bool hasNormals_ = false, hasColors_ = false;
+  Scratch& s_;
+  bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
+  bool oneSided_ = false;  // a face touching the plane gave one half edges in it
   int windingSign_ = 0;
-  std::vector<float> dist_;
-  std::vector<std::int8_t> side_;
-  std::size_t sideCount_[2] = {0, 0};  // vertices each half keeps
-  std::size_t onPlane_ = 0, crossingFaces_ = 0, faceStart_ = 0;
-  std::vector<std::uint8_t> code_;  // 1 above, 2 below, 3 on the plane: faces OR them
-  std::vector<std::uint8_t> faceCode_;  // OR of the corners' codes, per face, sub-meshes in turn
-  std::vector<std::size_t> crossing_;  // first index of each face the general path must cut
-  std::vector<int> vertexPlane_;
-  std::vector<glm::vec3> planePos_;
-  std::vector<Cut> cuts_;
-  std::optional<CutTable> cutTable_;
-  Half halves_[2];
-  std::vector<int> weld_;
-  std::vector<glm::dvec2> points2d_;
-  std::vector<glm::vec3> points3d_;
-  glm::dvec2 outlineMin_{0.0}, outlineSize_{0.0};
+  std::uint32_t kept_[2] = {0, 0};  // vertices each half keeps
+  std::size_t onPlane_ = 0, crossingFaces_ = 0, cuts_ = 0;
+  std::size_t triangles_[2] = {0, 0}, pieceCount_[2] = {0, 0}, capCount_[2] = {0, 0};
+  std::uint32_t* pieces_[2] = {nullptr, nullptr};
+  Edge* planeEdges_[2] = {nullptr, nullptr};
+  std::size_t planeEdgeCount_[2] = {0, 0};
+  std::uint32_t *cutHead_ = nullptr, *cutHi_ = nullptr, *cutNext_ = nullptr;
+  glm::vec3* cutPos_ = nullptr;
+  glm::vec3* cutNormal_ = nullptr;
+  glm::vec2* cutUv_ = nullptr;
+  glm::vec4* cutColor_ = nullptr;
+  glm::dvec2 outlineMin_{0.0}, outlineSize_{0.0}, outlineScale_{0.0};
 };
 
 }  // namespace
@@ -512,11 +821,16 @@ std::optional<MeshHalves> MeshSlicer::SliceMesh(const Mesh& source, const SliceP
     return std::nullopt;
   }
   if (source.positions.empty() || source.indexCount() == 0) return std::nullopt;
+  if (source.positions.size() > INDEX_MASK) {
+    Log::Error("mesh {}: not cut, {} vertices are more than the slicer can number", source.name, source.positions.size());
+    return std::nullopt;
+  }
   if (!source.Validate()) {
     Log::Error("mesh {}: not cut, its data is inconsistent", source.name);
     return std::nullopt;
   }
-  return Cutter(source, plane.point, plane.normal / len, options).Run();
+  ScratchLease scratch(source.positions.size() <= KEEP_VERTICES && source.indexCount() <= KEEP_INDICES);
+  return Cutter(source, plane.point, plane.normal / len, options, *scratch).Run();
 }
 
 std::optional<std::pair<GameObject*, GameObject*>> MeshSlicer::Slice(GameObject* source, const glm::vec3& worldPoint,

@@ -3,8 +3,11 @@
 //
 // Old faces keep their sub-mesh (so each keeps its material); the cut is closed by cap faces in a
 // sub-mesh of their own, triangulated from the cross-section outline (any number of loops, concave
-// ones and holes included), with normals facing out of each half and UVs that map the outline's 2D
-// box onto a region of the cap material's texture. The source is never modified.
+// ones and holes included; a single loop its centroid sees all round, such as the nearly convex
+// cut through a fruit, is fanned from a vertex added there), with normals facing out of each half
+// and UVs that map the outline's 2D box onto a region of the cap material's texture. The source is
+// never modified. SliceMesh may run on several threads at once: each keeps its own scratch space
+// from one cut to the next.
 //
 // A plane that misses the mesh (every vertex on one side, or on the plane) gives nothing. So does a
 // mesh that cannot be cut cleanly (bad indices, or not closed where the plane crosses it): the

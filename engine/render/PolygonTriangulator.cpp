@@ -245,6 +245,44 @@ double PolygonTriangulator::SignedArea2(const std::vector<glm::dvec2>& points, c
   return a;
 }
 
+std::optional<glm::dvec2> PolygonTriangulator::FanFromCentroid(const std::vector<glm::dvec2>& points,
+                                                               const std::vector<std::uint32_t>& loop, std::uint32_t centre,
+                                                               std::vector<std::uint32_t>& out) {
+  const std::size_t n = loop.size();
+  if (n < 3) return std::nullopt;
+  // Area and centroid relative to the loop's first point, which keeps the sums small.
+  const glm::dvec2 origin = points[loop[0]];
+  double area2 = 0.0;
+  glm::dvec2 moment(0.0);
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const glm::dvec2 p = points[loop[j]] - origin, q = points[loop[i]] - origin;
+    const double cr = p.x * q.y - q.x * p.y;
+    area2 += cr;
+    moment += (p + q) * cr;
+  }
+  if (!(std::abs(area2) > 0.0) || !std::isfinite(area2)) return std::nullopt;
+  const glm::dvec2 c = origin + moment / (3.0 * area2);
+  // Seen from c, each edge must turn the loop's way by clearly more than rounding, and the loop
+  // must go round once: all turns the same way could still go round twice (a pentagram does).
+  // Going round the loop's way, each pass from below the ray c -> +x to on or above it is one round.
+  const double sign = area2 > 0.0 ? 1.0 : -1.0;
+  int rounds = 0;
+  glm::dvec2 p = points[loop[n - 1]] - c;
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::dvec2 q = points[loop[i]] - c;
+    const double cr = (p.x * q.y - q.x * p.y) * sign;
+    if (!(cr > 0.0) || cr * cr <= FLAT * FLAT * glm::dot(p, p) * glm::dot(q, q)) return std::nullopt;
+    rounds += p.y * sign < 0.0 && q.y * sign >= 0.0;
+    p = q;
+  }
+  if (rounds != 1) return std::nullopt;
+  const std::size_t first = out.size();
+  out.resize(first + 3 * n);
+  std::uint32_t* t = out.data() + first;
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++, t += 3) t[0] = centre, t[1] = loop[j], t[2] = loop[i];
+  return c;
+}
+
 bool PolygonTriangulator::Triangulate(const std::vector<glm::dvec2>& points,
                                       const std::vector<std::vector<std::uint32_t>>& loops,
                                       std::vector<std::uint32_t>& out) {

@@ -18,8 +18,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace brevo::test {
@@ -57,6 +60,22 @@ MeshPtr Cube() {
   AddQuad(*m, 1, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});
   AddQuad(*m, 1, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});
   AddQuad(*m, 1, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});
+  m->MarkChanged();
+  return m;
+}
+
+// Two copies of the cube, each with vertices of its own: every edge of a cut through it comes twice
+// over, so that the outline is not one where each point has a single edge in and out.
+MeshPtr TwoCopiesOfACube() {
+  const MeshPtr m = Cube(), other = Cube();
+  const auto base = static_cast<std::uint32_t>(m->positions.size());
+  m->positions.insert(m->positions.end(), other->positions.begin(), other->positions.end());
+  m->normals.insert(m->normals.end(), other->normals.begin(), other->normals.end());
+  m->uvs.insert(m->uvs.end(), other->uvs.begin(), other->uvs.end());
+  for (std::size_t s = 0; s < m->subMeshes.size(); ++s) {
+    for (std::uint32_t i : other->subMeshes[s]) m->subMeshes[s].push_back(base + i);
+  }
+  m->name = "two-cubes";
   m->MarkChanged();
   return m;
 }
@@ -266,6 +285,8 @@ const std::vector<CutCase> CUT_CASES = {
     // Cross-section: the two tube discs.
     {"TorusAcrossItsTube", [] { return Torus(1.0f, 0.3f, 48, 24); }, {{0, 0, 0}, {1, 0, 0}},
      2.0 * RegularPolygonArea(24, 0.3)},
+    // Cross-section: the same square twice over, capped twice.
+    {"TwoCopiesOfACube", TwoCopiesOfACube, {{0.1f, 0, 0}, {1, 0, 0}}, 2.0},
 };
 
 class MeshSlicerCutTest : public ::testing::TestWithParam<CutCase> {};
@@ -345,6 +366,81 @@ TEST(MeshSlicerTest, CapsGoIntoAGivenSubMeshWhenAHalfIsCutAgain) {
     EXPECT_EQ(ClosedFault(*quarter), "");
   }
   EXPECT_NEAR((Volume(*second->upper) + Volume(*second->lower)) / Volume(half), 1.0, 1e-4);
+}
+
+// Cap vertices and faces of a half: {vertices, faces, vertices that every cap face uses}.
+std::tuple<std::size_t, std::size_t, std::size_t> CapShape(const Mesh& half) {
+  const auto& cap = half.subMeshes.back();
+  std::map<std::uint32_t, std::size_t> uses;
+  for (std::uint32_t i : cap) ++uses[i];
+  const std::size_t faces = cap.size() / 3;
+  std::size_t everywhere = 0;
+  for (const auto& [vertex, n] : uses) everywhere += n == faces;
+  return {uses.size(), faces, everywhere};
+}
+
+TEST(MeshSlicerTest, ACapIsFannedFromInsideOnlyWhenTheFanCoversItOnce) {
+  // The sphere's cross-section is convex: one face per outline point, all from one point inside.
+  const MeshPtr sphere = Sphere(0.5f, 32, 32);
+  auto round = engine::MeshSlicer::SliceMesh(*sphere, {{0.1f, 0, 0}, {1, 0, 0}});
+  ASSERT_TRUE(round.has_value());
+  for (const Mesh* half : {round->upper.get(), round->lower.get()}) {
+    const auto [vertices, faces, everywhere] = CapShape(*half);
+    EXPECT_EQ(faces, vertices - 1);
+    EXPECT_EQ(everywhere, 1u);
+  }
+  // The U is concave and its centroid lies outside it: ear clipping keeps to the outline's points
+  // (its eight corners and a point on each side face's diagonal).
+  const MeshPtr prism = UPrism();
+  auto u = engine::MeshSlicer::SliceMesh(*prism, {{0, 0, 0.5f}, {0, 0, 1}});
+  ASSERT_TRUE(u.has_value());
+  for (const Mesh* half : {u->upper.get(), u->lower.get()}) {
+    const auto [vertices, faces, everywhere] = CapShape(*half);
+    EXPECT_EQ(vertices, 16u);
+    EXPECT_EQ(faces, vertices - 2);
+    EXPECT_EQ(everywhere, 0u);
+  }
+}
+
+// Cuts keep scratch space per thread from one to the next: cuts in turn (a large mesh among them,
+// whose scratch space is let go) and cuts on several threads at once give the same halves.
+TEST(MeshSlicerTest, CutsGiveTheSameHalvesInAnyOrderAndOnAnyThread) {
+  struct Job {
+    MeshPtr mesh;
+    engine::SlicePlane plane;
+  };
+  const std::vector<Job> jobs = {
+      {Sphere(0.5f, 32, 32), {{0.13f, -0.07f, 0.05f}, {0.3f, -0.2f, 0.9f}}},
+      {Torus(1.0f, 0.3f, 48, 24), {{0, 0, 0}, {0, 1, 0}}},
+      {UPrism(), {{0, 1, 0}, {0, 1, 0}}},
+      {Sphere(0.5f, 256, 160), {{0.1f, 0, 0}, {1, 0, 0}}},
+      {Cube(), {{0.05f, 0.02f, 0}, {1, 0.7f, 0.3f}}},
+  };
+  using Halves = std::pair<Snapshot, Snapshot>;
+  auto cut = [&](const Job& job) {
+    auto halves = engine::MeshSlicer::SliceMesh(*job.mesh, job.plane);
+    if (!halves) return std::optional<Halves>{};
+    return std::optional<Halves>{Halves{Snapshot(*halves->upper), Snapshot(*halves->lower)}};
+  };
+  std::vector<std::optional<Halves>> first;
+  for (const Job& job : jobs) first.push_back(cut(job));
+  for (const auto& halves : first) ASSERT_TRUE(halves.has_value());
+  for (std::size_t k = jobs.size(); k-- > 0;) EXPECT_TRUE(cut(jobs[k]) == first[k]) << "cut " << k << " again";
+
+  std::vector<int> mismatches(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round) {
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+          const std::size_t j = (k + static_cast<std::size_t>(t)) % jobs.size();
+          if (!(cut(jobs[j]) == first[j])) ++mismatches[static_cast<std::size_t>(t)];
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 // ---- cuts that must give nothing ----
