@@ -14,7 +14,14 @@
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
+#include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/GetItem3DComponent.hpp"
+#include "game/ui/GetItemComponent.hpp"
+#include "game/ui/LackDiamondsComponent.hpp"
+#include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NoticeComponent.hpp"
 #include "game/ui/NumberAnimation.hpp"
+#include "game/ui/TipsComponent.hpp"
 
 namespace brevo {
 namespace {
@@ -47,6 +54,13 @@ void SetUpGame() {
   BackComponent::Register();
   BrevoResultComponent::Register();
   NumberAnimation::Register();
+  GetItemComponent::Register();
+  GetItem3DComponent::Register();
+  LackDiamondsComponent::Register();
+  LuckySpinComponent::Register();
+  NoticeComponent::Register();
+  TipsComponent::Register();
+  DiamondsComponent::Register();
   // The two halves of a cut fruit fall away through the blade instead of bouncing off it.
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));

@@ -26,7 +26,9 @@ class AutoPlayer : public engine::Component {
     int lastLevel = 10;
     // Buttons pressed when a dialog is up, first found first pressed.
     std::vector<std::string> buttonNames = {"btnClaim", "btnNext", "btnContinue", "btnYes", "btnOk", "btnNoThanks",
-                                            "btnSkip", "btnClose", "btnRestart", "btnRetry"};
+                                            "btnSkip", "btnClose", "btnRestart", "btnRetry",
+                                            "btnGetItemOk", "btnGetItemClose", "btnGetItem3DOk", "btnBoxClose",
+                                            "btnNoticeOk", "btnNoticeConfirm", "btnNoticeClose", "btnLackClose"};
     // A level not over after this much game time counts as lost.
     float levelTimeout = 300.0f;
   };

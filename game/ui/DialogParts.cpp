@@ -1,0 +1,35 @@
+#include "game/ui/DialogParts.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/services/AdsManager.hpp"
+
+#include <utility>
+
+namespace brevo::dialog_parts {
+
+void SetText(const engine::Handle<engine::Text>& label, std::string text) {
+  if (engine::Text* t = label.Get()) t->SetText(std::move(text));
+}
+
+void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (engine::GameObject* g = go.Get()) g->SetActive(on);
+}
+
+}  // namespace brevo::dialog_parts
+
+namespace brevo {
+
+void BottomBannerDialog::Start() {
+  AdsManager::Instance()->ShowBannerAd(BANNER_PLACE);
+  bannerShown_ = true;
+}
+
+void BottomBannerDialog::OnDestroy() {
+  // A dialog destroyed before its first frame never showed the banner, so it leaves it alone; while
+  // the engine shuts down the managers are going too, and asking for one would make a new one.
+  if (!bannerShown_ || engine::Engine::Get().shuttingDown()) return;
+  AdsManager::Instance()->RemoveBannerAd(BANNER_PLACE);
+}
+
+}  // namespace brevo

@@ -1,0 +1,32 @@
+#pragma once
+// The diamond counter label, part of other templates. It shows the player's diamonds when it
+// starts and counts to each new balance announced on "UpdateDiamonds" (from balance - change up
+// to the balance, 0.8 s), until it is destroyed.
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+
+namespace engine {
+class Text;
+}
+
+namespace brevo {
+
+struct TTEvent;
+class NumberAnimation;
+
+class DiamondsComponent : public engine::Component {
+ public:
+  static void Register();
+
+  engine::Handle<engine::Text> lblDiamond;  // from the template
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnUpdateDiamonds(const TTEvent& e);
+
+ private:
+  engine::Handle<NumberAnimation> anim_;
+  bool listening_ = false;
+};
+
+}  // namespace brevo
