@@ -5,9 +5,16 @@
 #include "game/bridge/AnalyseManager.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/data/Constant.hpp"
+#include "game/play/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
+#include "game/ui/GetItemComponent.hpp"
+#include "game/ui/LuckySpinComponent.hpp"
+#include "game/util/Utils.hpp"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace brevo {
 
@@ -66,12 +73,15 @@ void StoreMan::OnRewardedVideoRewarded() {
     action(true);
     return;
   }
-  // TODO: show the item dialog ("diamond_2" of GamePrefix + "UI", "+500") and credit the diamonds
-  // when it closes, once the reward dialogs exist. Until then the watched reward is paid at once.
-  const std::string reason = REWARD_VIDEO_REASON + rewardVideoName;
-  engine::Log::Warn("StoreMan reward dialog not built yet; credited {} diamonds at once, reason:{}",
-                    WATCH_ADS_DIAMONDS, reason);
-  PlayerMan::Instance()->AddDiamonds(WATCH_ADS_DIAMONDS, reason, "none", 0, true);
+  PopupDiamondsDlg(WATCH_ADS_DIAMONDS, REWARD_VIDEO_REASON + rewardVideoName);
+}
+
+void StoreMan::PopupDiamondsDlg(std::int32_t count, const std::string& reason) {
+  GetItemComponent::CreateAndPop(Utils::GetSpriteFrame("UI", "diamond_2"), "+" + std::to_string(count),
+                                 [count, reason](bool) {
+                                   engine::Log::Info("StoreMan diamonds:{} reason:{}", count, reason);
+                                   PlayerMan::Instance()->AddDiamonds(count, reason, "none", 0, true);
+                                 });
 }
 
 void StoreMan::ClaimSkin(const SkinConfig& skinCfg) {
@@ -109,13 +119,66 @@ void StoreMan::ClaimItemReward(const ItemConfig& itemCfg, const std::string& rew
         engine::Log::Warn("StoreMan ClaimItemReward skin item without a skin, reward:{}", rewardName);
       }
       break;
-    case ItemType::DIAMOND:
-      PlayerMan::Instance()->AddDiamonds(d ? itemCfg.count * 2 : itemCfg.count, rewardName, "", 0, true);
+    case ItemType::DIAMOND: {
+      const std::int32_t count = d ? itemCfg.count * 2 : itemCfg.count;
+      engine::Log::Info("StoreMan diamonds:{} reason:{}", count, rewardName);
+      PlayerMan::Instance()->AddDiamonds(count, rewardName, "", 0, true);
       break;
+    }
     default:
       break;
   }
   if (callback) callback();
+}
+
+void StoreMan::PopupRewardItemDlg(const ItemConfig& itemCfg, const std::string& rewardName,
+                                  std::function<void()> callback) {
+  engine::SpritePtr sprite;
+  if (const std::optional<SpriteRef> ref = itemCfg.GetSprite()) {
+    sprite = Utils::GetSpriteFrame(ref->atlas, ref->name, true);
+  }
+  GetItemComponent::CreateAndPop(std::move(sprite), "+" + std::to_string(itemCfg.count),
+                                 [itemCfg, rewardName, callback = std::move(callback)](bool) {
+                                   StoreMan::Instance()->ClaimItemReward(itemCfg, rewardName, false, callback);
+                                 });
+}
+
+void StoreMan::PopupDoubleItemDlg(const ItemConfig& itemCfg, const std::string& rewardName,
+                                  std::function<void()> callback) {
+  PopupRewardItemDlg(itemCfg, rewardName, std::move(callback));
+}
+
+namespace {
+template <std::size_t N>
+std::vector<std::int32_t> RangeOf(const std::array<std::int32_t, N>& range) {
+  return {range.begin(), range.end()};
+}
+}  // namespace
+
+void StoreMan::CheckAndGetRandomMulti(const std::string& name, std::function<void(std::int32_t)> callback) {
+  const std::int32_t multi = GameMan::Instance()->GetPassWinMulti();
+  CheckAndShowRewardVideo(name, [multi, callback = std::move(callback)](bool watched) {
+    if (!watched) {
+      if (callback) callback(0);
+      return;
+    }
+    LuckySpinComponent::CreateAndPop(multi, RangeOf(Constant::MultiClaimRange), [multi, callback] {
+      if (callback) callback(multi);
+    });
+  });
+}
+
+void StoreMan::CheckAndGetRandomDiamonds(const std::string& name, std::function<void()> callback) {
+  const std::int32_t diamondsCount = GameMan::Instance()->GetDiamondsMulti();
+  CheckAndShowRewardVideo(name, [diamondsCount, name, callback = std::move(callback)](bool watched) {
+    if (!watched) {
+      if (callback) callback();
+      return;
+    }
+    LuckySpinComponent::CreateAndPop(diamondsCount, RangeOf(Constant::MultiDiamondsRange), [diamondsCount, name] {
+      PopupDiamondsDlg(diamondsCount, REWARD_VIDEO_REASON + name);
+    });
+  });
 }
 
 }  // namespace brevo

@@ -3,7 +3,8 @@
 // feature asks for a video with a reward name and a result action; StoreMan, as the advertising
 // manager's listener, follows the video and reports true (watched to the end) or false to the
 // feature 0.5 s after the video closed. One video at a time: a newer request replaces the pending
-// action. It also grants skins, chest rewards and reward items.
+// action. It also grants skins, chest rewards and reward items, and draws the random claim
+// multiplier and the random diamond amount, shown through the slot roll.
 #include "game/data/ConfigRecords.hpp"
 #include "game/frame/PersistentSingleton.hpp"
 #include "game/services/IAdListener.hpp"
@@ -54,6 +55,22 @@ class StoreMan : public PersistentSingleton<StoreMan>, public IAdListener {
   void ClaimItemReward(const ItemConfig& itemCfg, const std::string& rewardName, bool d,
                        const std::function<void()>& callback = {});
 
+  // Shows the item in the reward popup ("+count"); when the popup closes, whatever its result,
+  // claims it with ClaimItemReward(itemCfg, rewardName, false, callback).
+  void PopupRewardItemDlg(const ItemConfig& itemCfg, const std::string& rewardName,
+                          std::function<void()> callback = {});
+  void PopupDoubleItemDlg(const ItemConfig& itemCfg, const std::string& rewardName,
+                          std::function<void()> callback = {});
+
+  // The multiplied claim: the multiplier is drawn first, then the video is offered; after a
+  // watched video the slot roll shows it and callback(multi) runs when the roll has closed. An
+  // unwatched video gives callback(0) and no roll.
+  void CheckAndGetRandomMulti(const std::string& name, std::function<void(std::int32_t)> callback);
+  // Random diamonds for a video: drawn first; after a watched video the slot roll shows the amount,
+  // then the reward popup, and the diamonds are credited when it closes (callback is not called
+  // then). An unwatched video gives callback() alone.
+  void CheckAndGetRandomDiamonds(const std::string& name, std::function<void()> callback);
+
   // Read-only views for tests and diagnostics.
   const std::string& GetRewardVideoName() const { return rewardVideoName; }
   bool IsRewarded() const { return isRewarded; }
@@ -61,6 +78,8 @@ class StoreMan : public PersistentSingleton<StoreMan>, public IAdListener {
 
  private:
   void DeliverVideoResult();
+  // The reward popup with "diamond_2" and "+count"; count diamonds credited when it closes.
+  static void PopupDiamondsDlg(std::int32_t count, const std::string& reason);
 
   // The name of the last request, sent with analytics and used in diamond reasons.
   std::string rewardVideoName;

@@ -1,13 +1,17 @@
 #include "game/rewards/StoreMan.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/play/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
-#include "tests/game/bridge/BridgeFixture.hpp"
+#include "game/util/Utils.hpp"
+#include "tests/game/ui/DialogFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +24,15 @@ namespace brevo::test {
 namespace {
 
 constexpr std::int64_t TWELVE_HOURS = 12 * 3'600'000;
-constexpr const char* WATCHED = R"({"isSkipped":false})";
-constexpr const char* SKIPPED = R"({"isSkipped":true})";
+constexpr bool WATCHED = true;
+constexpr bool SKIPPED = false;
 
-// The gate on the recording SDK with a video ready, the profile on a store file of the test's own.
-class StoreManTest : public BridgeTest {
+// The gate on the recording SDK with a video ready, the profile on a store file of the test's own,
+// and a "Canvas" for the dialogs it opens.
+class StoreManTest : public DialogTest {
  protected:
   void SetUp() override {
-    BridgeTest::SetUp();
-    ASSERT_TRUE(engine::KeyValueStore::Get().Open(store_.file("store.db")));
-    PlayerMan::Instance()->InitData();
+    DialogTest::SetUp();
     PlayerMan::Instance()->FlushToStorage();  // so that every check can read a stored profile
     store = StoreMan::Instance();
     store->Init();
@@ -39,13 +42,6 @@ class StoreManTest : public BridgeTest {
   // Records the results an action receives.
   std::function<void(bool)> Recorder() {
     return [this](bool watched) { results.push_back(watched); };
-  }
-  // The SDK's three callbacks of one video, delivered in the next frame.
-  void PlayVideo(const char* finishedPayload) {
-    sdk->Send("onShowVideoAdBegin");
-    sdk->Send("onVideoAdFinished", finishedPayload);
-    sdk->Send("onShowVideoAdEnd");
-    Frames(1);
   }
   // Just before and just after the 0.5 s from the video's end.
   void JustBeforeTheResult() { Frames(28); }
@@ -71,7 +67,6 @@ class StoreManTest : public BridgeTest {
     return out;
   }
 
-  TempDir store_;
   StoreMan* store = nullptr;
   std::vector<bool> results;
 };
@@ -97,7 +92,6 @@ TEST_F(StoreManTest, WithNoVideoReadyTheActionHearsFalseAtOnceAndTheNameIsStillK
 
 struct VideoCase {
   const char* name;
-  const char* finishedPayload;
   bool watched;
 };
 
@@ -111,7 +105,7 @@ TEST_P(StoreManVideoTest, TheActionHearsTheResultHalfASecondAfterTheVideoCloses)
   EXPECT_EQ(sdk->CallsTo("showRewardVideoAd"),
             (std::vector<SdkCall>{{K::Void, "showRewardVideoAd", {store->gameObject()->name()}}}));
 
-  PlayVideo(c.finishedPayload);
+  PlayVideo(c.watched);
   EXPECT_TRUE(engine::Log::Captured("OnShowVideoAdBegin"));
   EXPECT_TRUE(engine::Log::Captured(c.watched ? "OnRewardedVideoFinished:True" : "OnRewardedVideoFinished:False"));
   EXPECT_TRUE(engine::Log::Captured("OnShowVideoAdEnd"));
@@ -130,7 +124,7 @@ TEST_P(StoreManVideoTest, TheActionHearsTheResultHalfASecondAfterTheVideoCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, StoreManVideoTest,
-                         ::testing::Values(VideoCase{"watched", WATCHED, true}, VideoCase{"skipped", SKIPPED, false}),
+                         ::testing::Values(VideoCase{"watched", WATCHED}, VideoCase{"skipped", SKIPPED}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreManTest, ASecondRequestWhileAVideoRunsTakesOverItsResult) {
@@ -155,20 +149,102 @@ TEST_F(StoreManTest, InitAgainKeepsOneListener) {
 
 // --- a video without a result action (the skin store's diamond button) ----------------------------
 
-TEST_F(StoreManTest, AWatchedVideoWithoutActionPaysTheDiamondsWithTheVideoReason) {
+TEST_F(StoreManTest, AWatchedVideoWithoutActionShowsTheDiamondsAndPaysThemWhenTheDialogCloses) {
   const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
   store->CheckAndShowRewardVideo("skin_store");
   PlayVideo(WATCHED);
   RunFor(0.6f);
+  EXPECT_EQ(TrackedWatchEvents(), WatchEvents("skin_store"));
+  ASSERT_NE(Named("GetItemView"), nullptr) << "the reward popup shows what the video earned";
+  EXPECT_EQ(TextOf("ItemCount"), "+500");
+  EXPECT_EQ(Named("ItemImage")->GetComponent<engine::Image>()->sprite, Utils::GetSpriteFrame("UI", "diamond_2"));
+  RunFor(1.0f);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before) << "paid when the dialog closes, not before";
+
+  Press(GetItemComponent::OK_BUTTON);
   EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 500);
   EXPECT_EQ(Stored().diamonds, before + 500);
   EXPECT_TRUE(engine::Log::Captured("reason:reward_video_skin_store"));
-  EXPECT_EQ(TrackedWatchEvents(), WatchEvents("skin_store"));
+  RunFor(1.0f);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 500) << "once";
 
   store->CheckAndShowRewardVideo("skin_store");
   PlayVideo(SKIPPED);
   RunFor(0.6f);
   EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 500);  // skipped: nothing
+  EXPECT_FALSE(dialogs()->HasDialog());
+}
+
+// --- the random multiplier and the random diamonds ------------------------------------------------
+
+TEST_F(StoreManTest, TheRandomMultiplierIsDrawnFirstThenRolledAfterAWatchedVideo) {
+  // The same seed draws the same multiplier as the game's own draw would.
+  engine::Engine::Get().Seed(11);
+  const std::int32_t expected = GameMan::Instance()->GetPassWinMulti();
+  engine::Engine::Get().Seed(11);
+  std::vector<std::int32_t> multis;
+  store->CheckAndGetRandomMulti("multi_claim", [&](std::int32_t m) { multis.push_back(m); });
+  EXPECT_EQ(store->GetRewardVideoName(), "multi_claim");
+  PlayVideo(WATCHED);
+  RunFor(0.6f);
+  ASSERT_NE(Named("SlotView"), nullptr);
+  EXPECT_TRUE(multis.empty());
+  RunFor(2.9f);
+  EXPECT_EQ(TextOf("Multi"), "X" + std::to_string(expected)) << "the roll settles on the drawn value";
+  RunFor(1.2f);
+  EXPECT_EQ(Named("SlotView"), nullptr);
+  EXPECT_EQ(multis, std::vector<std::int32_t>{expected});
+  EXPECT_GE(expected, 2);
+}
+
+struct UnwatchedCase {
+  const char* name;
+  bool ready;  // a video was ready but skipped, or none was ready
+};
+
+class StoreManUnwatchedTest : public StoreManTest, public ::testing::WithParamInterface<UnwatchedCase> {};
+
+TEST_P(StoreManUnwatchedTest, WithoutAWatchedVideoTheRandomRewardsAnswerEmptyAndShowNoRoll) {
+  sdk->SetInt("isRewardVideoReady", GetParam().ready ? 1 : 0);
+  std::vector<std::int32_t> multis;
+  int diamondCallbacks = 0;
+  const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
+  store->CheckAndGetRandomMulti("multi_claim", [&](std::int32_t m) { multis.push_back(m); });
+  if (GetParam().ready) PlayVideo(SKIPPED);
+  RunFor(0.6f);
+  store->CheckAndGetRandomDiamonds("wheel_video", [&] { ++diamondCallbacks; });
+  if (GetParam().ready) PlayVideo(SKIPPED);
+  RunFor(0.6f);
+  EXPECT_EQ(multis, std::vector<std::int32_t>{0});
+  EXPECT_EQ(diamondCallbacks, 1);
+  EXPECT_EQ(Named("SlotView"), nullptr);
+  EXPECT_FALSE(dialogs()->HasDialog());
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, StoreManUnwatchedTest,
+                         ::testing::Values(UnwatchedCase{"Skipped", true}, UnwatchedCase{"NoneReady", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreManTest, RandomDiamondsRollThenShowTheAmountAndPayItWhenThePopupCloses) {
+  engine::Engine::Get().Seed(5);
+  const std::int32_t expected = GameMan::Instance()->GetDiamondsMulti();
+  engine::Engine::Get().Seed(5);
+  int callbacks = 0;
+  const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
+  store->CheckAndGetRandomDiamonds("wheel_video", [&] { ++callbacks; });
+  PlayVideo(WATCHED);
+  RunFor(0.6f);
+  ASSERT_NE(Named("SlotView"), nullptr);
+  RunFor(4.0f);
+  EXPECT_EQ(Named("SlotView"), nullptr);
+  ASSERT_NE(Named("GetItemView"), nullptr);
+  EXPECT_EQ(TextOf("ItemCount"), "+" + std::to_string(expected));
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before);
+  Press(GetItemComponent::OK_BUTTON);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + expected);
+  EXPECT_TRUE(engine::Log::Captured("reason:reward_video_wheel_video"));
+  EXPECT_EQ(callbacks, 0) << "the callback is only for the unwatched path";
 }
 
 // --- claims ------------------------------------------------------------------------------------------
@@ -253,6 +329,45 @@ TEST_F(StoreManTest, ClaimsGrantTheirItemTypeOnly) {
       EXPECT_EQ(after.skinTimeMap, before.skinTimeMap);
     }
   }
+}
+
+TEST_F(StoreManTest, ADailyBonusTrialSkinThroughTheItemDialogIsOwnedSelectedAndATwelveHourTrial) {
+  using Popup = void (StoreMan::*)(const ItemConfig&, const std::string&, std::function<void()>);
+  for (Popup popup : {&StoreMan::PopupRewardItemDlg, &StoreMan::PopupDoubleItemDlg}) {
+    const std::int32_t skinId = popup == &StoreMan::PopupRewardItemDlg ? 9 : 10;
+    SCOPED_TRACE("skin " + std::to_string(skinId));
+    ItemConfig item = Item(ItemType::SKIN, 1, Skin(skinId), true);
+    item.image = "skin_" + std::to_string(skinId);
+    int calls = 0;
+    (store->*popup)(item, "daily_bonus_tips", [&] { ++calls; });
+    ASSERT_NE(Named("GetItemView"), nullptr);
+    EXPECT_EQ(TextOf("ItemCount"), "+1");
+    EXPECT_EQ(Named("ItemImage")->GetComponent<engine::Image>()->sprite,
+              Utils::GetSpriteFrame("SkinsUI", item.image));
+    EXPECT_FALSE(PlayerMan::Instance()->HasSkin(skinId)) << "claimed when the dialog closes";
+    Frames(1);
+    Press(GetItemComponent::CLOSE_BUTTON);  // whatever the dialog's result
+
+    const PlayerInfo after = Stored();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(after.skinMap && after.skinMap->count(skinId) > 0);
+    EXPECT_TRUE(after.skinMap->at(skinId));
+    EXPECT_EQ(after.currentSkinId, skinId);
+    ASSERT_TRUE(after.skinTimeMap && after.skinTimeMap->count(skinId) > 0);
+    EXPECT_EQ(after.skinTimeMap->at(skinId), START_MILLIS + TWELVE_HOURS);
+  }
+}
+
+TEST_F(StoreManTest, ADiamondItemThroughTheItemDialogPaysItsCountWithTheRewardName) {
+  ItemConfig item = Item(ItemType::DIAMOND, 30);
+  item.image = "icon_coin";
+  const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
+  store->PopupRewardItemDlg(item, "wheel");
+  EXPECT_EQ(TextOf("ItemCount"), "+30");
+  Frames(1);
+  Press(GetItemComponent::OK_BUTTON);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 30);
+  EXPECT_TRUE(engine::Log::Captured("reason:wheel"));
 }
 
 }  // namespace

@@ -154,8 +154,14 @@ TEST_F(BrevoResultTest, PastTheLastLevelTheButtonLeadsToTheAllCompletedNotice) {
   BrevoResultComponent::CreateAndPop(true, ConfigMan::Instance()->GetMaxLevel(), 5, 1.0f, nullptr);
   Frames(1);
   TapOn(ButtonNamed(BrevoResultComponent::NEXT_BUTTON));
-  EXPECT_FALSE(dialogs()->HasDialog());
   EXPECT_TRUE(engine::Log::Captured("NoticeComponent info:"));
+  // The notice waits for its button before the game scene is loaded again.
+  EXPECT_EQ(CanvasChildren().back(), "NoticeView");
+  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  Frames(1);
+  Press(NoticeComponent::OK_BUTTON);
+  EXPECT_FALSE(dialogs()->HasDialog());
+  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
 }
 
 TEST_F(BrevoResultTest, WithoutItsTemplateTheResultIsLoggedAndTheGameGoesOn) {

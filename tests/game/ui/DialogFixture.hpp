@@ -3,7 +3,8 @@
 // configuration tables, silent audio, stand-ins for the game and menu scenes) plus a "Canvas" on
 // the 720 x 1280 reference screen (canvas units are pixels, the centre is (360, 640)), touches
 // injected like a finger's and the dialog templates' component types registered. Every
-// "DialogPoped" and "DialogClosed" is written down in order.
+// "DialogPoped" and "DialogClosed" is written down in order. Videos come from the recording SDK
+// through the reward gate, for this game.
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Device.hpp"
@@ -11,12 +12,22 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/ui/BackComponent.hpp"
+#include "game/rewards/StoreMan.hpp"
+#include "game/services/AppsMan.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
+#include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/GetItem3DComponent.hpp"
+#include "game/ui/GetItemComponent.hpp"
+#include "game/ui/LackDiamondsComponent.hpp"
+#include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NoticeComponent.hpp"
+#include "game/ui/TipsComponent.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -36,6 +47,15 @@ class DialogTest : public PlayTest {
     engine::RegisterUiComponents();
     BackComponent::Register();
     BrevoResultComponent::Register();
+    GetItemComponent::Register();
+    GetItem3DComponent::Register();
+    LackDiamondsComponent::Register();
+    LuckySpinComponent::Register();
+    NoticeComponent::Register();
+    TipsComponent::Register();
+    DiamondsComponent::Register();
+    AppsMan::Instance()->SelectApp(AppName::Brevo);
+    StoreMan::Instance()->Init();
     engine::Localization::Get().SetLanguage("Chinese");
     engine().scenes().RegisterScene("SelectScene", [](engine::Scene&) {});
     canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
@@ -76,6 +96,38 @@ class DialogTest : public PlayTest {
     engine::Input::Get().InjectDown(finger, p);
     Frames(1);
     engine::Input::Get().InjectUp(finger, p);
+    Frames(1);
+  }
+
+  // The object of that name anywhere under the canvas (nullptr when none).
+  engine::GameObject* Named(const std::string& name) const { return FindBelow(canvas->gameObject(), name); }
+  static engine::GameObject* FindBelow(engine::GameObject* node, const std::string& name) {
+    if (node->name() == name) return node;
+    for (const auto& child : node->children()) {
+      if (engine::GameObject* found = FindBelow(child.get(), name)) return found;
+    }
+    return nullptr;
+  }
+  std::string TextOf(const std::string& name) const {
+    engine::GameObject* go = Named(name);
+    engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<none>";
+  }
+  // A finger on the middle of that object's rectangle on the screen.
+  void Press(const std::string& name) {
+    engine::GameObject* go = Named(name);
+    ASSERT_NE(go, nullptr) << name;
+    ASSERT_TRUE(go->activeInHierarchy()) << name;
+    const engine::Rect2D r = engine::RectTransform::Of(go)->ScreenRect();
+    Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+  }
+
+  // The SDK's three callbacks of one video ({"isSkipped":false} watched), delivered in the next
+  // frame; the result reaches the caller 0.5 s later.
+  void PlayVideo(bool watched) {
+    sdk->Send("onShowVideoAdBegin");
+    sdk->Send("onVideoAdFinished", watched ? R"({"isSkipped":false})" : R"({"isSkipped":true})");
+    sdk->Send("onShowVideoAdEnd");
     Frames(1);
   }
 
