@@ -332,14 +332,26 @@ TEST_F(StoreManTest, ClaimsGrantTheirItemTypeOnly) {
 }
 
 TEST_F(StoreManTest, ADailyBonusTrialSkinThroughTheItemDialogIsOwnedSelectedAndATwelveHourTrial) {
-  using Popup = void (StoreMan::*)(const ItemConfig&, const std::string&, std::function<void()>);
-  for (Popup popup : {&StoreMan::PopupRewardItemDlg, &StoreMan::PopupDoubleItemDlg}) {
-    const std::int32_t skinId = popup == &StoreMan::PopupRewardItemDlg ? 9 : 10;
-    SCOPED_TRACE("skin " + std::to_string(skinId));
+  struct PopupCase {
+    const char* name;
+    std::function<void(StoreMan&, const ItemConfig&, std::function<void()>)> popup;
+    std::int32_t skinId;
+  };
+  const std::vector<PopupCase> cases = {
+      {"reward", [](StoreMan& s, const ItemConfig& i, std::function<void()> cb) {
+         s.PopupRewardItemDlg(i, "daily_bonus_tips", std::move(cb));
+       }, 9},
+      {"double", [](StoreMan& s, const ItemConfig& i, std::function<void()> cb) {
+         s.PopupDoubleItemDlg(i, "daily_bonus_tips", std::move(cb));
+       }, 10},
+  };
+  for (const PopupCase& c : cases) {
+    const std::int32_t skinId = c.skinId;
+    SCOPED_TRACE(c.name);
     ItemConfig item = Item(ItemType::SKIN, 1, Skin(skinId), true);
     item.image = "skin_" + std::to_string(skinId);
     int calls = 0;
-    (store->*popup)(item, "daily_bonus_tips", [&] { ++calls; });
+    c.popup(*store, item, [&] { ++calls; });
     ASSERT_NE(Named("GetItemView"), nullptr);
     EXPECT_EQ(TextOf("ItemCount"), "+1");
     EXPECT_EQ(Named("ItemImage")->GetComponent<engine::Image>()->sprite,
