@@ -12,16 +12,7 @@
 #include "game/frame/GameScenes.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
-#include "game/ui/BackComponent.hpp"
-#include "game/ui/BrevoResultComponent.hpp"
-#include "game/ui/DiamondsComponent.hpp"
-#include "game/ui/GetItem3DComponent.hpp"
-#include "game/ui/GetItemComponent.hpp"
-#include "game/ui/LackDiamondsComponent.hpp"
-#include "game/ui/LuckySpinComponent.hpp"
-#include "game/ui/NoticeComponent.hpp"
-#include "game/ui/NumberAnimation.hpp"
-#include "game/ui/TipsComponent.hpp"
+#include "game/ui/DialogComponents.hpp"
 
 namespace brevo {
 namespace {
@@ -51,16 +42,7 @@ void SetUpGame() {
   engine::MeshCollider::SetMeshSource(MeshForCollider);
   RegisterModels();
   RegisterPlayComponents();
-  BackComponent::Register();
-  BrevoResultComponent::Register();
-  NumberAnimation::Register();
-  GetItemComponent::Register();
-  GetItem3DComponent::Register();
-  LackDiamondsComponent::Register();
-  LuckySpinComponent::Register();
-  NoticeComponent::Register();
-  TipsComponent::Register();
-  DiamondsComponent::Register();
+  RegisterDialogComponents();
   // The two halves of a cut fruit fall away through the blade instead of bouncing off it.
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));

@@ -21,6 +21,7 @@
 #include "game/services/AppsMan.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
@@ -45,15 +46,7 @@ class DialogTest : public PlayTest {
     engine::Device::SetScreenSize(720, 1280);
     engine::Input::Get().SetScreenSize(720, 1280);
     engine::RegisterUiComponents();
-    BackComponent::Register();
-    BrevoResultComponent::Register();
-    GetItemComponent::Register();
-    GetItem3DComponent::Register();
-    LackDiamondsComponent::Register();
-    LuckySpinComponent::Register();
-    NoticeComponent::Register();
-    TipsComponent::Register();
-    DiamondsComponent::Register();
+    RegisterDialogComponents();
     AppsMan::Instance()->SelectApp(AppName::Brevo);
     StoreMan::Instance()->Init();
     engine::Localization::Get().SetLanguage("Chinese");

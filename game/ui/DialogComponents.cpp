@@ -1,0 +1,29 @@
+#include "game/ui/DialogComponents.hpp"
+
+#include "game/ui/BackComponent.hpp"
+#include "game/ui/BrevoResultComponent.hpp"
+#include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/GetItem3DComponent.hpp"
+#include "game/ui/GetItemComponent.hpp"
+#include "game/ui/LackDiamondsComponent.hpp"
+#include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NoticeComponent.hpp"
+#include "game/ui/NumberAnimation.hpp"
+#include "game/ui/TipsComponent.hpp"
+
+namespace brevo {
+
+void RegisterDialogComponents() {
+  BackComponent::Register();
+  BrevoResultComponent::Register();
+  NumberAnimation::Register();
+  GetItemComponent::Register();
+  GetItem3DComponent::Register();
+  LackDiamondsComponent::Register();
+  LuckySpinComponent::Register();
+  NoticeComponent::Register();
+  TipsComponent::Register();
+  DiamondsComponent::Register();
+}
+
+}  // namespace brevo
