@@ -9,6 +9,7 @@
 #include "game/play/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
+#include "game/ui/DialogManager.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,28 @@ TEST_P(DragStartTest, OnlyADragOfMoreThanEightPixelsStartsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Drags, DragStartTest,
                          ::testing::Values(DragCase{8.0f, false}, DragCase{-8.0f, false}, DragCase{9.0f, true},
                                            DragCase{-9.0f, true}, DragCase{8.5f, true}));
+
+// A dialog over the game scene (the skin store, the settings) takes the touches: a drag under it
+// must not start the run, and the same drag starts it once the dialog has closed.
+TEST_F(BrevoGameViewTest, ADragWhileADialogIsOpenDoesNotStartTheRun) {
+  StartView();
+  engine::GameObject::Create("Canvas");
+  engine::GameObject* dialog = engine::GameObject::Create("SomeDialog");
+  DialogManager::Instance()->Popup(dialog, DialogManager::Params{});
+  auto drag = [&] {
+    input().InjectDown(0, DOWN_AT);
+    Step();
+    input().InjectMove(0, DOWN_AT + glm::vec2(30.0f, 0.0f));
+    Step();
+    input().InjectUp(0, DOWN_AT + glm::vec2(30.0f, 0.0f));
+    Step();
+  };
+  drag();
+  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  DialogManager::Instance()->Close(dialog);
+  drag();
+  EXPECT_EQ(view->gameStep, GameStep::Start);
+}
 
 TEST_F(BrevoGameViewTest, TheFingerThatStartedTheRunSteersItAndLiftingStopsTheSteering) {
   StartView();
