@@ -1,45 +1,68 @@
 #include "game/ui/BrevoResultComponent.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/assets/Resources.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Localization.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/ConfigMan.hpp"
+#include "game/data/Constant.hpp"
+#include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/play/GameMan.hpp"
+#include "game/rewards/StoreMan.hpp"
+#include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/services/EffectMan.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/DialogParts.hpp"
+#include "game/ui/NumberAnimation.hpp"
+#include "game/util/Utils.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <utility>
 
 namespace brevo {
-namespace {
 
-void SetText(const engine::Handle<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) t->SetText(std::move(text));
-}
-
-void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-
-}  // namespace
+using dialog_parts::SetActive;
+using dialog_parts::SetText;
 
 void BrevoResultComponent::Register() {
   using R = BrevoResultComponent;
   engine::ComponentRegistry::Register<R>("BrevoResultComponent")
-      .Field("lblLevel", &R::lblLevel)
-      .Field("lblTitle", &R::lblTitle)
+      .Field("rewardText", &R::rewardText)
+      .Field("endEffect", &R::endEffect)
+      .Field("watchAdsClaimText", &R::watchAdsClaimText)
       .Field("successView", &R::successView)
       .Field("failView", &R::failView)
       .Field("lblNext", &R::lblNext)
-      .Field("lblRetry", &R::lblRetry)
-      .Field("baseReward", &R::baseReward);
-  engine::ButtonHandlers::Register("BrevoResultComponent.NextClicked", &R::NextClicked);
-  engine::ButtonHandlers::Register("BrevoResultComponent.RetryClicked", &R::RetryClicked);
+      .Field("lblMulti", &R::lblMulti)
+      .Field("lblProgress", &R::lblProgress)
+      .Field("skinMask", &R::skinMask)
+      .Field("skin1", &R::skin1)
+      .Field("skin2", &R::skin2)
+      .Field("ndSkin", &R::ndSkin)
+      .Field("lblLevel", &R::lblLevel)
+      .Field("lblTitle", &R::lblTitle)
+      .Field("baseReward", &R::baseReward)
+      .Field("hasPassed", &R::hasPassed);
+  engine::ButtonHandlers::Register("BrevoResultComponent.ClaimClicked", &R::ClaimClicked);
+  engine::ButtonHandlers::Register("BrevoResultComponent.WatchAdsClaimClicked", &R::WatchAdsClaimClicked);
+  engine::ButtonHandlers::Register("BrevoResultComponent.RestartClicked", &R::RestartClicked);
+  engine::ButtonHandlers::Register("BrevoResultComponent.SkipClicked", &R::SkipClicked);
+  engine::ButtonHandlers::Register("BrevoResultComponent.ReviveClicked", &R::ReviveClicked);
+  engine::ButtonHandlers::Register("BrevoResultComponent.CloseClicked", &R::CloseClicked);
+}
+
+std::string BrevoResultComponent::MultiText(float rewardMulti) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof(buf), rewardMulti);
+  return "X" + std::string(buf, res.ec == std::errc() ? res.ptr : buf);
 }
 
 void BrevoResultComponent::CreateAndPop(bool success, std::int32_t level, std::int32_t goldCount, float rewardMulti,
@@ -51,7 +74,7 @@ void BrevoResultComponent::CreateAndPop(bool success, std::int32_t level, std::i
   if (result == nullptr) {
     engine::Log::Error("BrevoResultComponent no result view in {}{}", AppConstant::GamePrefix, TEMPLATE);
     if (view) engine::DestroyImmediate(view);
-    // Without a view the game still goes on, as the view's button would.
+    // Without a view the game still goes on, as its plain claim or restart would.
     GameMan::Instance()->CheckAndEnterGameScene();
     if (c) c(false);
     return;
@@ -60,22 +83,73 @@ void BrevoResultComponent::CreateAndPop(bool success, std::int32_t level, std::i
   result->Popup();
 }
 
-void BrevoResultComponent::InitWith(bool won, std::int32_t level, std::int32_t goldCount, float multi,
+void BrevoResultComponent::InitWith(bool won, std::int32_t level, std::int32_t goldCount, float rewardMulti,
                                     CloseAction c) {
   closeCallback = std::move(c);
   AudioPlayer::Instance()->VibrateShort();
-  success = won;
+  SetActive(successView, false);
+  SetActive(failView, false);
   currentLevel = level;
   baseReward = goldCount;
-  rewardMulti = multi;
+
   engine::Localization& loc = engine::Localization::Get();
   SetText(lblLevel, loc.Format("level", {std::to_string(level)}));
   SetText(lblTitle, loc.Translate(won ? "level_complete_title" : "fail_title"));
-  SetText(lblNext, loc.Translate("next_title"));
-  SetText(lblRetry, loc.Translate("restart_title"));
-  SetActive(successView, won);
-  SetActive(failView, !won);
-  if (!won) AudioPlayer::Instance()->PlayEffectByKey("level_failed");
+  if (won) {
+    SetText(lblNext, loc.Translate("claim_title"));
+    awardCount = baseReward;
+    SetText(rewardText, std::to_string(awardCount));
+    SetActive(successView, true);
+    SetText(lblMulti, MultiText(rewardMulti));
+    awardCount = static_cast<std::int32_t>(rewardMulti * static_cast<float>(awardCount));
+    SetText(watchAdsClaimText, loc.Format("multi_claim_title", {std::to_string(Constant::MultiClaimRange[0]),
+                                                                std::to_string(Constant::MultiClaimRange[1])}));
+    const std::int32_t skinId = GameMan::Instance()->GetOrGenerateSkinId();
+    if (skinId < 1) {
+      SetActive(ndSkin, false);
+    } else {
+      const std::string image = ConfigMan::Instance()->GetSkinConfig(skinId).image;
+      for (const auto* skin : {&skin1, &skin2}) {
+        if (engine::Image* img = skin->Get()) Utils::SetSpriteFrame(img, "SkinsUI", image);
+      }
+      UpdateSkinProgress(WIN_SKIN_PERCENT);
+    }
+  } else {
+    SetActive(failView, true);
+    AudioPlayer::Instance()->PlayEffectByKey("level_failed");
+  }
+  Invoke(
+      [] {
+        GameMan::Instance()->ShowNotification();
+        GameMan::Instance()->ShowRate();
+      },
+      CHECKS_DELAY);
+}
+
+void BrevoResultComponent::UpdateSkinProgress(float percent) {
+  PlayerMan* player = PlayerMan::Instance();
+  const float oldPercent = player->player.skinPercent;
+  const float newPercent = std::min(oldPercent + percent, 1.0f);
+  const auto oldShown = static_cast<std::int32_t>(oldPercent * 100.0f);
+  const auto newShown = static_cast<std::int32_t>(newPercent * 100.0f);
+
+  NumberAnimation* anim = nullptr;
+  if (engine::Text* label = lblProgress.Get()) {
+    anim = label->gameObject()->GetComponent<NumberAnimation>();
+    if (anim == nullptr) anim = label->gameObject()->AddComponent<NumberAnimation>();
+    anim->time = PROGRESS_SECONDS;
+    anim->Init("", "%");
+  }
+  if (engine::Image* mask = skinMask.Get()) {
+    mask->SetFillAmount(1.0f - oldPercent);
+    engine::Tweens::To(
+        mask, [mask] { return mask->fillAmount; }, [mask](float v) { mask->SetFillAmount(v); }, 1.0f - newPercent,
+        PROGRESS_SECONDS);
+  }
+  SetText(lblProgress, std::to_string(oldShown) + "%");
+  if (anim) anim->PlayNumAnim(oldShown, newShown);
+  // Stored now: the progress is earned by the win, whichever claim follows.
+  player->SetSkinPercent(newPercent);
 }
 
 void BrevoResultComponent::Popup() {
@@ -95,14 +169,111 @@ void BrevoResultComponent::CloseAndEnterNext() {
   GameMan::Instance()->CheckAndEnterGameScene();
 }
 
-void BrevoResultComponent::NextClicked() {
+void BrevoResultComponent::RealCloseAndEnterNext() {
+  Close();
+  GameMan::Instance()->CheckAndEnterGameScene();
+}
+
+engine::Transform* BrevoResultComponent::ClaimStart() const {
+  if (engine::Text* t = rewardText.Get()) return t->transform();
+  return transform();
+}
+
+void BrevoResultComponent::ClaimClicked() {
+  if (isClaiming) return;
+  isClaiming = true;
   AudioPlayer::Instance()->PlayEffectByKey("button");
+  ShowClaimAnim(ClaimStart(), awardCount, [this] { AfterClaim(); });
+}
+
+void BrevoResultComponent::WatchAdsClaimClicked() {
+  if (isClaiming) return;
+  isClaiming = true;
+  AudioPlayer::Instance()->PlayEffectByKey("button");
+  engine::Handle<BrevoResultComponent> self(this);
+  StoreMan::Instance()->CheckAndGetRandomMulti("multi_claim", [self](std::int32_t multi) {
+    BrevoResultComponent* result = self.Get();
+    if (result == nullptr) return;
+    if (multi <= 0) {
+      result->isClaiming = false;
+      return;
+    }
+    AudioPlayer::Instance()->PlayEffectByKey("scroll");
+    AudioPlayer::Instance()->VibrateLong();
+    // Straight on to the next level: no skin unlock and no chest room after this claim.
+    result->ShowClaimAnim(result->ClaimStart(), multi * result->awardCount, [self] {
+      if (BrevoResultComponent* r = self.Get()) r->CloseAndEnterNext();
+    });
+  });
+}
+
+void BrevoResultComponent::ShowClaimAnim(engine::Transform* start, std::int32_t rewardDiamonds,
+                                         std::function<void()> endAction) {
+  const std::string coinTemplate = AppConstant::GamePrefix + DIAMOND_TEMPLATE;
+  engine::Transform* end = endEffect ? endEffect->transform() : nullptr;
+  if (end == nullptr) {
+    engine::Log::Error("BrevoResultComponent no endEffect in the result view; the diamonds fly nowhere");
+    end = start;
+  }
+  engine::Handle<BrevoResultComponent> self(this);
+  EffectMan::Instance()->Play(0, coinTemplate, start->position(), end->position(), FLYING_DIAMONDS,
+                              [self, rewardDiamonds, endAction = std::move(endAction)](std::int32_t stage) {
+                                if (stage == 0) {
+                                  PlayerMan::Instance()->AddDiamonds(rewardDiamonds, CLAIM_REASON, "none", 0, true);
+                                  return;
+                                }
+                                if (BrevoResultComponent* r = self.Get()) r->Invoke(endAction, AFTER_FLIGHT_DELAY);
+                              });
+}
+
+void BrevoResultComponent::AfterClaim() {
+  const PlayerInfo& info = PlayerMan::Instance()->player;
+  if (info.skinPercent >= 1.0f) {
+    // TODO: open the skin-unlock dialog here once it exists; its close action resets the stored
+    // progress and the waiting skin, then runs AfterGetSkin.
+    engine::Log::Warn("BrevoResultComponent skin unlock dialog not built yet; skin {} stays at full progress",
+                      info.waitSkinId);
+  }
+  AfterGetSkin();
+}
+
+void BrevoResultComponent::AfterGetSkin() {
+  if (currentLevel % BOX_LEVEL_INTERVAL != 0 || hasPassed) {
+    CloseAndEnterNext();
+    return;
+  }
+  // TODO: open the key chest room here once it exists, with CloseAndEnterNext as its close action.
+  engine::Log::Warn("BrevoResultComponent key chest room not built yet; level {} goes straight on", currentLevel);
   CloseAndEnterNext();
 }
 
-void BrevoResultComponent::RetryClicked() {
+void BrevoResultComponent::RestartClicked() {
   AudioPlayer::Instance()->PlayEffectByKey("button");
-  CloseAndEnterNext();
+  RealCloseAndEnterNext();
+  AdsManager::Instance()->ShowInterstitial(AdsPlace::Pass);
+}
+
+void BrevoResultComponent::SkipClicked() {
+  AudioPlayer::Instance()->PlayEffectByKey("button");
+  StoreMan::Instance()->CheckAndShowRewardVideo("skip", [](bool watched) {
+    if (watched) GameMan::Instance()->SkipLevel();
+  });
+}
+
+void BrevoResultComponent::ReviveClicked() {
+  AudioPlayer::Instance()->PlayEffectByKey("button");
+  engine::Handle<BrevoResultComponent> self(this);
+  StoreMan::Instance()->CheckAndShowRewardVideo("revive", [self](bool watched) {
+    BrevoResultComponent* result = self.Get();
+    if (!watched || result == nullptr) return;
+    result->revived = true;
+    result->Close();
+  });
+}
+
+void BrevoResultComponent::CloseClicked() {
+  AudioPlayer::Instance()->PlayEffectByKey("button");
+  Close();
 }
 
 }  // namespace brevo
