@@ -169,10 +169,8 @@ void BrevoResultComponent::CloseAndEnterNext() {
   GameMan::Instance()->CheckAndEnterGameScene();
 }
 
-void BrevoResultComponent::RealCloseAndEnterNext() {
-  Close();
-  GameMan::Instance()->CheckAndEnterGameScene();
-}
+// The failure view's way on; the same road as after a claim.
+void BrevoResultComponent::RealCloseAndEnterNext() { CloseAndEnterNext(); }
 
 engine::Transform* BrevoResultComponent::ClaimStart() const {
   if (engine::Text* t = rewardText.Get()) return t->transform();
