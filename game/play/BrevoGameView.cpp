@@ -306,7 +306,20 @@ engine::Routine BrevoGameView::DelayShowWin() {
   BrevoResultComponent::CreateAndPop(true, config.id, collectedFruit, static_cast<float>(rewardMulti), nullptr);
 }
 
-void BrevoGameView::OnGameFail() { SwitchLose(); }
+void BrevoGameView::OnGameFail(engine::GameObject* obstacle) {
+  if (gameStep == GameStep::Start) failObstacle_ = obstacle;
+  SwitchLose();
+}
+
+void BrevoGameView::ReviveRun() {
+  if (gameStep != GameStep::End) return;
+  engine::Log::Info("BrevoGameView revived at distance {}", moveDistance);
+  if (engine::GameObject* obstacle = failObstacle_.Get()) engine::Destroy(obstacle);
+  failObstacle_.Reset();
+  if (BrevoCameraFlow* flow = FlowOf(camera)) flow->flowed = true;
+  stopped = false;
+  gameStep = GameStep::Start;
+}
 
 void BrevoGameView::SwitchLose() {
   if (gameStep != GameStep::Start) return;
@@ -326,7 +339,12 @@ engine::Routine BrevoGameView::DelayShowFail() {
   gameStep = GameStep::End;
   co_await engine::WaitForSeconds(FAIL_RESULT_DELAY);
   AdsManager::Instance()->ShowBannerAd(BANNER_PLACE);
-  BrevoResultComponent::CreateAndPop(false, config.id, collectedFruit, 0.0f, nullptr);
+  // The result view offers a revive only to an opener that can take it: this run goes on from
+  // where it stopped when the revive video was watched.
+  engine::Handle<BrevoGameView> self(this);
+  BrevoResultComponent::CreateAndPop(false, config.id, collectedFruit, 0.0f, [self](bool revived) {
+    if (BrevoGameView* view = self.Get(); view && revived) view->ReviveRun();
+  });
 }
 
 void BrevoGameView::PauseGame() {

@@ -116,8 +116,12 @@ class BrevoGameView : public engine::Component {
   // End of the run.
   void OnGameSuccess();
   void SwitchWin();
-  void OnGameFail();
+  // obstacle: what ended the run, if known; a revive takes it out of the way.
+  void OnGameFail(engine::GameObject* obstacle = nullptr);
   void SwitchLose();
+  // After a watched revive video: the obstacle that ended the run is gone and the run goes on
+  // from where it stopped.
+  void ReviveRun();
   void PauseGame();
   void ResumeGame();
   void OnGetFinalReward();
@@ -188,6 +192,7 @@ class BrevoGameView : public engine::Component {
   void Unsubscribe();
 
   bool gravityApplied_ = false;
+  engine::Handle<engine::GameObject> failObstacle_;
   bool subscribed_ = false;
 };
 

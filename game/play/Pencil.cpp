@@ -31,7 +31,7 @@ void Pencil::OnCollisionEnter(const engine::Collision& collision) {
     audio->PlayEffectByKey("DashDown");
     Light();
   } else if (other->CompareTag("Obstacle")) {
-    if (view) view->OnGameFail();
+    if (view) view->OnGameFail(other);
     audio->VibrateLong();
   } else if (other->CompareTag("Gold")) {
     if (view) view->OnCollectGold(other);

@@ -40,6 +40,7 @@ void BrevoResultComponent::Register() {
       .Field("watchAdsClaimText", &R::watchAdsClaimText)
       .Field("successView", &R::successView)
       .Field("failView", &R::failView)
+      .Field("ndRevive", &R::ndRevive)
       .Field("lblNext", &R::lblNext)
       .Field("lblMulti", &R::lblMulti)
       .Field("lblProgress", &R::lblProgress)
@@ -116,6 +117,7 @@ void BrevoResultComponent::InitWith(bool won, std::int32_t level, std::int32_t g
     }
   } else {
     SetActive(failView, true);
+    SetActive(ndRevive, static_cast<bool>(closeCallback));
     AudioPlayer::Instance()->PlayEffectByKey("level_failed");
   }
   Invoke(
@@ -271,7 +273,9 @@ void BrevoResultComponent::ReviveClicked() {
 
 void BrevoResultComponent::CloseClicked() {
   AudioPlayer::Instance()->PlayEffectByKey("button");
-  Close();
+  // Whatever the player takes, the view ends with the game scene loaded again; closing only the
+  // dialog would leave the failed run on screen with nothing left to press.
+  CloseAndEnterNext();
 }
 
 }  // namespace brevo

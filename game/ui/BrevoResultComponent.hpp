@@ -58,6 +58,9 @@ class BrevoResultComponent : public engine::Component {
   engine::Handle<engine::Text> watchAdsClaimText;  // caption of the video claim
   engine::Handle<engine::GameObject> successView;
   engine::Handle<engine::GameObject> failView;
+  // The revive-by-video button: shown only when the opener passed a close action that can take
+  // the revive, since nothing else would come of the watched video.
+  engine::Handle<engine::GameObject> ndRevive;
   engine::Handle<engine::Text> lblNext;      // caption of the plain claim
   engine::Handle<engine::Text> lblMulti;     // "X2"
   engine::Handle<engine::Text> lblProgress;  // "40%", counted by the NumberAnimation on its object

@@ -309,6 +309,25 @@ TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMult
   EXPECT_TRUE(engine::Log::Captured("success:false level:1 fruit:0 multi:0"));
 }
 
+// A watched revive puts the run back where it stopped, without the obstacle that ended it; a
+// revive when the run has not failed changes nothing.
+TEST_F(BrevoGameViewTest, AReviveTakesTheObstacleAwayAndTheRunGoesOn) {
+  StartRun();
+  view->ReviveRun();
+  EXPECT_EQ(view->gameStep, GameStep::Start);
+  engine::GameObject* obstacle = engine::GameObject::Create("Saw");
+  engine::Handle<engine::GameObject> saw(obstacle);
+  view->OnGameFail(obstacle);
+  ASSERT_EQ(view->gameStep, GameStep::End);
+  const float distance = view->moveDistance;
+  view->ReviveRun();
+  Step(10);
+  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_FALSE(saw.IsAlive());
+  EXPECT_GT(view->moveDistance, distance);
+  EXPECT_TRUE(engine::Log::Captured("BrevoGameView revived at distance"));
+}
+
 TEST_F(BrevoGameViewTest, TheViewScalesGravityWhileItLivesAndIsReachableMeanwhile) {
   BuildScene();
   view->gravityScale = 2.0f;

@@ -501,24 +501,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FailButtonCase{"SkipSkipped", R::SKIP_BUTTON, SKIPPED, false, false, false, 4},
                       FailButtonCase{"ReviveWatched", R::REVIVE_BUTTON, WATCHED, true, true, false, 4},
                       FailButtonCase{"ReviveSkipped", R::REVIVE_BUTTON, SKIPPED, false, false, false, 4},
-                      FailButtonCase{"Close", R::CLOSE_BUTTON, std::nullopt, true, false, false, 4}),
+                      // Closing also loads the game scene again: nothing else is left to press.
+                      FailButtonCase{"Close", R::CLOSE_BUTTON, std::nullopt, true, false, true, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A watched revive video must lead somewhere: the button shows only when the opener passed a close
+// action, which is what hears the revive.
+TEST_F(BrevoResultTest, ReviveIsOfferedOnlyToAnOpenerThatCanTakeIt) {
+  for (const bool withAction : {false, true}) {
+    R::CreateAndPop(false, 4, 0, 0.0f, withAction ? R::CloseAction([](bool) {}) : R::CloseAction());
+    ASSERT_NE(Named(R::REVIVE_BUTTON), nullptr);
+    EXPECT_EQ(Named(R::REVIVE_BUTTON)->activeSelf(), withAction) << withAction;
+    EXPECT_TRUE(Named(R::RESTART_BUTTON)->activeInHierarchy());
+    dialogs()->CloseAll();
+    Frames(1);
+  }
+}
+
 TEST_F(BrevoResultTest, EveryButtonPlaysTheButtonSoundFirst) {
-  // Restart last: it loads the game scene, and the canvas goes with the old one.
   const std::pair<bool, const char*> buttons[] = {{true, R::CLAIM_BUTTON},   {true, R::WATCH_CLAIM_BUTTON},
                                                   {false, R::SKIP_BUTTON},   {false, R::REVIVE_BUTTON},
                                                   {false, R::CLOSE_BUTTON},  {false, R::RESTART_BUTTON}};
   {
     for (const auto& [success, name] : buttons) {
       AudioPlayer::Instance()->effects.clear();
-      R::CreateAndPop(success, 3, 10, 1.0f, nullptr);
+      // The revive button shows only to an opener that takes the revive.
+      const bool revive = std::string(name) == R::REVIVE_BUTTON;
+      R::CreateAndPop(success, 3, 10, 1.0f, revive ? R::CloseAction([](bool) {}) : R::CloseAction());
       // Clicked in code and read at once: a scene load at the frame's end takes the sounds along.
       Named(name)->GetComponent<engine::Button>()->Click();
       const auto played = EffectsPlayed();
       EXPECT_NE(std::find(played.begin(), played.end(), "button"), played.end()) << name;
       dialogs()->CloseAll();
       Frames(1);
+      // Close and restart load the game scene, which takes the canvas along.
+      if (engine::GameObject::Find("Canvas") == nullptr) {
+        canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+      }
     }
   }
 }
