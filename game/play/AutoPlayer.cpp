@@ -97,9 +97,13 @@ void AutoPlayer::Update() {
       }
       break;
     case Phase::Over:
-      current_.fruit = view->collectedFruit;
-      current_.multiplier = view->rewardMulti;
-      current_.gold = view->goldCount;
+      // The blade runs on over the steps after the finish; what counts is what the result took
+      // when it opened.
+      if (!DialogManager::Instance()->HasDialog()) {
+        current_.fruit = view->collectedFruit;
+        current_.multiplier = view->rewardMulti;
+        current_.gold = view->goldCount;
+      }
       PressDialogButton();
       break;
   }
