@@ -1,6 +1,7 @@
 #include "game/ui/DialogComponents.hpp"
 
 #include "game/ui/BackComponent.hpp"
+#include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
@@ -24,6 +25,7 @@ void RegisterDialogComponents() {
   NoticeComponent::Register();
   TipsComponent::Register();
   DiamondsComponent::Register();
+  BrevoGetSkinComponent::Register();
 }
 
 }  // namespace brevo
