@@ -14,6 +14,7 @@
 #include "game/play/LevelStep.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/ui/BrevoStoreComponent.hpp"
 
 #include <cmath>
 #include <string>
@@ -121,7 +122,7 @@ void BrevoGameView::OnSkinClicked() {
   PlayButton();
   if (engine::GameObject* r = skinReminder.Get()) r->SetActive(false);
   PlayerMan::Instance()->SetClickedSkin();
-  DialogMissing("BrevoStoreComponent");
+  BrevoStoreComponent::CreateAndPop();
 }
 
 void BrevoGameView::OnPauseClicked() { PlayButton(); }

@@ -2,6 +2,9 @@
 
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
+#include "game/ui/BrevoSkinItemComponent.hpp"
+#include "game/ui/BrevoSkinPageComponent.hpp"
+#include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
@@ -10,6 +13,7 @@
 #include "game/ui/LuckySpinComponent.hpp"
 #include "game/ui/NoticeComponent.hpp"
 #include "game/ui/NumberAnimation.hpp"
+#include "game/ui/PageView.hpp"
 #include "game/ui/TipsComponent.hpp"
 
 namespace brevo {
@@ -26,6 +30,10 @@ void RegisterDialogComponents() {
   TipsComponent::Register();
   DiamondsComponent::Register();
   BrevoGetSkinComponent::Register();
+  PageView::Register();
+  BrevoSkinItemComponent::Register();
+  BrevoSkinPageComponent::Register();
+  BrevoStoreComponent::Register();
 }
 
 }  // namespace brevo
