@@ -265,10 +265,13 @@ void AutoPlayer::Lift() {
 bool AutoPlayer::PressDialogButton() {
   const float now = engine::Time::unscaledTime();
   if (lastPress_ >= 0.0f && now - lastPress_ < BUTTON_INTERVAL) return false;
-  engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-  if (!canvas) return false;
+  // Only the topmost dialog takes touches, as for a player: a button of a dialog under it (the
+  // result's claim under the skin unlock) must not be pressed through the overlay.
+  const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
+  engine::GameObject* top = open.empty() ? nullptr : open.back();
+  if (!top) return false;
   for (const std::string& name : options.buttonNames) {
-    if (engine::Button* button = FindButton(canvas, name)) {
+    if (engine::Button* button = FindButton(top, name)) {
       engine::Log::Info("AutoPlayer: pressing {}", name);
       lastPress_ = now;
       button->Click();

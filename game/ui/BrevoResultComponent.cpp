@@ -17,6 +17,7 @@
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/services/EffectMan.hpp"
+#include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/DialogParts.hpp"
 #include "game/ui/NumberAnimation.hpp"
@@ -227,14 +228,18 @@ void BrevoResultComponent::ShowClaimAnim(engine::Transform* start, std::int32_t 
 }
 
 void BrevoResultComponent::AfterClaim() {
-  const PlayerInfo& info = PlayerMan::Instance()->player;
-  if (info.skinPercent >= 1.0f) {
-    // TODO: open the skin-unlock dialog here once it exists; its close action resets the stored
-    // progress and the waiting skin, then runs AfterGetSkin.
-    engine::Log::Warn("BrevoResultComponent skin unlock dialog not built yet; skin {} stays at full progress",
-                      info.waitSkinId);
+  if (PlayerMan::Instance()->player.skinPercent < 1.0f) {
+    AfterGetSkin();
+    return;
   }
-  AfterGetSkin();
+  // The progress is full: the waiting skin is offered; taken or not, the progress starts again.
+  engine::Handle<BrevoResultComponent> self(this);
+  BrevoGetSkinComponent::CreateAndPop([self] {
+    PlayerMan* player = PlayerMan::Instance();
+    player->SetSkinPercent(0.0f);
+    player->SetWaitSkinId(0);
+    if (BrevoResultComponent* result = self.Get()) result->AfterGetSkin();
+  });
 }
 
 void BrevoResultComponent::AfterGetSkin() {

@@ -419,7 +419,7 @@ struct AfterClaimCase {
 
 class ResultAfterClaimTest : public BrevoResultTest, public ::testing::WithParamInterface<AfterClaimCase> {};
 
-TEST_P(ResultAfterClaimTest, APlainClaimNamesTheDialogsStillMissingAndGoesOnToTheNextLevel) {
+TEST_P(ResultAfterClaimTest, APlainClaimOffersAFullSkinThenTheChestRoomThenTheNextLevel) {
   const AfterClaimCase& c = GetParam();
   PlayerMan::Instance()->SetSkinPercent(c.stored);
   PopWin(c.level, 10, 1.0f);
@@ -427,20 +427,27 @@ TEST_P(ResultAfterClaimTest, APlainClaimNamesTheDialogsStillMissingAndGoesOnToTh
   const std::int32_t waiting = PlayerMan::Instance()->player.waitSkinId;
   Press(R::CLAIM_BUTTON);
   ASSERT_TRUE(UntilLanded());
-  EXPECT_FALSE(engine::Log::Captured("not built yet")) << "only after the flight";
+  EXPECT_EQ(dialogs()->dialogs().size(), 1u) << "nothing else opens before the flight ends";
   RunFor(1.1f);
+  if (c.unlockDue) {
+    // The waiting skin is offered over the result; letting it go starts the progress again.
+    ASSERT_NE(Named("SkinUnlock"), nullptr);
+    EXPECT_TRUE(dialogs()->IsTopestDialog(Named("SkinUnlock")));
+    EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+    Press("btnNoThanks");
+    RunFor(0.1f);
+    EXPECT_FLOAT_EQ(Stored().skinPercent, 0.0f);
+    EXPECT_EQ(Stored().waitSkinId, 0);
+  } else {
+    EXPECT_FLOAT_EQ(Stored().skinPercent, std::min(c.stored + 0.4f, 1.0f));
+    EXPECT_EQ(Stored().waitSkinId, waiting);
+  }
   EXPECT_EQ(engine::Log::Captured("warning: BrevoResultComponent key chest room not built yet; level " +
                                   std::to_string(c.level) + " goes straight on"),
             c.chestRoomDue);
-  EXPECT_EQ(engine::Log::Captured("warning: BrevoResultComponent skin unlock dialog not built yet; skin " +
-                                  std::to_string(waiting) + " stays at full progress"),
-            c.unlockDue);
   EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
   EXPECT_FALSE(dialogs()->HasDialog());
   EXPECT_EQ(closes, 1);
-  // The unlock was not offered, so the full progress stays for when it can be.
-  EXPECT_FLOAT_EQ(Stored().skinPercent, std::min(c.stored + 0.4f, 1.0f));
-  EXPECT_EQ(Stored().waitSkinId, waiting);
 }
 
 INSTANTIATE_TEST_SUITE_P(
