@@ -28,7 +28,8 @@ class AutoPlayer : public engine::Component {
     std::vector<std::string> buttonNames = {"btnClaim", "btnNext", "btnContinue", "btnYes", "btnOk", "btnNoThanks",
                                             "btnSkip", "btnClose", "btnRestart", "btnRetry",
                                             "btnGetItemOk", "btnGetItemClose", "btnGetItem3DOk", "btnBoxClose",
-                                            "btnNoticeOk", "btnNoticeConfirm", "btnNoticeClose", "btnLackClose"};
+                                            "btnNoticeOk", "btnNoticeConfirm", "btnNoticeClose", "btnLackClose",
+                                            "btnChestFinish", "btnChestOpen", "btnChestClose"};
     // A level not over after this much game time counts as lost.
     float levelTimeout = 300.0f;
   };

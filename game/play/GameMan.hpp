@@ -56,6 +56,7 @@ class GameMan : public PersistentSingleton<GameMan> {
   std::int32_t failedCount = 0;
   std::vector<BoxConfig> boxConfigs;
   std::int32_t unlockBoxCount = 0;
+  std::int32_t currentKeyCount = 0;  // keys left in the open chest room
   bool goldLevel = false;
 
   static constexpr std::int32_t ALL_SKINS_OWNED_DIAMONDS = 100;

@@ -1,11 +1,13 @@
 #include "game/ui/DialogComponents.hpp"
 
 #include "game/ui/BackComponent.hpp"
+#include "game/ui/BrevoBoxComponent.hpp"
+#include "game/ui/BrevoBoxItemComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
+#include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/BrevoSkinItemComponent.hpp"
 #include "game/ui/BrevoSkinPageComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
-#include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
@@ -34,6 +36,8 @@ void RegisterDialogComponents() {
   BrevoSkinItemComponent::Register();
   BrevoSkinPageComponent::Register();
   BrevoStoreComponent::Register();
+  BrevoBoxComponent::Register();
+  BrevoBoxItemComponent::Register();
 }
 
 }  // namespace brevo
