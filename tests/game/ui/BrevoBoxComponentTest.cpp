@@ -25,7 +25,7 @@ constexpr int CHESTS = BrevoBoxComponent::COL_COUNT * BrevoBoxComponent::ROW_COU
 
 // The room, with the render components the game registers too, on the recording SDK with a video ready and the profile written to its store, so that
 // every check can read what was stored.
-class BoxRoomTest : public DialogTest {
+class BrevoBoxTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -77,7 +77,7 @@ class BoxRoomTest : public DialogTest {
   GameMan& game() { return *GameMan::Instance(); }
 };
 
-TEST_F(BoxRoomTest, ANewVisitLaysOutNineClosedChestsUpEachColumnWithThreeKeys) {
+TEST_F(BrevoBoxTest, ANewVisitLaysOutNineClosedChestsUpEachColumnWithThreeKeys) {
   game().unlockBoxCount = 5;  // left from an earlier visit
   game().currentKeyCount = 0;
   BrevoBoxComponent* room = Open();
@@ -114,7 +114,7 @@ TEST_F(BoxRoomTest, ANewVisitLaysOutNineClosedChestsUpEachColumnWithThreeKeys) {
   EXPECT_FLOAT_EQ(p2.y, p8.y);
 }
 
-TEST_F(BoxRoomTest, ThreeKeysOpenThreeChestsAndATapWithoutAKeyOpensNothing) {
+TEST_F(BrevoBoxTest, ThreeKeysOpenThreeChestsAndATapWithoutAKeyOpensNothing) {
   BrevoBoxComponent* room = Open();
   ASSERT_NE(room, nullptr);
   const std::int32_t before = Stored().diamonds;
@@ -155,9 +155,9 @@ struct PrizeCase {
   bool allSkinsOwned;
 };
 
-class BoxPrizeTest : public BoxRoomTest, public ::testing::WithParamInterface<PrizeCase> {};
+class BrevoBoxPrizeTest : public BrevoBoxTest, public ::testing::WithParamInterface<PrizeCase> {};
 
-TEST_P(BoxPrizeTest, EachOpenedChestCreditsAndShowsItsPrizeOnce) {
+TEST_P(BrevoBoxPrizeTest, EachOpenedChestCreditsAndShowsItsPrizeOnce) {
   if (GetParam().allSkinsOwned) {
     OwnEverySkin();
     PlayerMan::Instance()->FlushToStorage();
@@ -235,11 +235,11 @@ TEST_P(BoxPrizeTest, EachOpenedChestCreditsAndShowsItsPrizeOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, BoxPrizeTest,
+INSTANTIATE_TEST_SUITE_P(Skins, BrevoBoxPrizeTest,
                          ::testing::Values(PrizeCase{"SkinsLeft", false}, PrizeCase{"AllSkinsOwned", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoxRoomTest, TheSkinRarelyComesFromTheFirstThreeChestsOfAVisit) {
+TEST_F(BrevoBoxTest, TheSkinRarelyComesFromTheFirstThreeChestsOfAVisit) {
   // Visit after visit in one process, each with its own seed: the first three chests of a visit
   // give the skin with a chance of about 1/81 each (a 0 drawn twice), the last three far more often.
   constexpr int VISITS = 150;
@@ -275,9 +275,9 @@ struct VideoCase {
   bool watched;
 };
 
-class BoxVideoTest : public BoxRoomTest, public ::testing::WithParamInterface<VideoCase> {};
+class BrevoBoxVideoTest : public BrevoBoxTest, public ::testing::WithParamInterface<VideoCase> {};
 
-TEST_P(BoxVideoTest, TheKeyVideoGivesThreeKeysOnlyWhenWatched) {
+TEST_P(BrevoBoxVideoTest, TheKeyVideoGivesThreeKeysOnlyWhenWatched) {
   BrevoBoxComponent* room = Open();
   ASSERT_NE(room, nullptr);
   for (int i = 0; i < 3; ++i) TapChest(room, i);
@@ -301,11 +301,11 @@ TEST_P(BoxVideoTest, TheKeyVideoGivesThreeKeysOnlyWhenWatched) {
   EXPECT_TRUE(dialogs()->IsTopestDialog(room->gameObject()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Video, BoxVideoTest,
+INSTANTIATE_TEST_SUITE_P(Video, BrevoBoxVideoTest,
                          ::testing::Values(VideoCase{"Watched", true}, VideoCase{"Skipped", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoxRoomTest, WithNoVideoReadyTheOfferStaysAndNothingIsGranted) {
+TEST_F(BrevoBoxTest, WithNoVideoReadyTheOfferStaysAndNothingIsGranted) {
   BrevoBoxComponent* room = Open();
   ASSERT_NE(room, nullptr);
   for (int i = 0; i < 3; ++i) TapChest(room, i);
@@ -317,7 +317,7 @@ TEST_F(BoxRoomTest, WithNoVideoReadyTheOfferStaysAndNothingIsGranted) {
   EXPECT_TRUE(Shown(room->ndWatchAds));
 }
 
-TEST_F(BoxRoomTest, AVideoThatEndsAfterTheRoomClosedGrantsNothing) {
+TEST_F(BrevoBoxTest, AVideoThatEndsAfterTheRoomClosedGrantsNothing) {
   BrevoBoxComponent* room = Open();
   ASSERT_NE(room, nullptr);
   for (int i = 0; i < 3; ++i) TapChest(room, i);
@@ -337,9 +337,9 @@ struct CloseCase {
   bool withAction;
 };
 
-class BoxCloseTest : public BoxRoomTest, public ::testing::WithParamInterface<CloseCase> {};
+class BrevoBoxCloseTest : public BrevoBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(BoxCloseTest, LeavingTheRoomRunsTheCloseActionOnceAfterItClosed) {
+TEST_P(BrevoBoxCloseTest, LeavingTheRoomRunsTheCloseActionOnceAfterItClosed) {
   int calls = 0;
   bool closedFirst = false;
   BrevoBoxComponent::CloseAction action;
@@ -373,14 +373,14 @@ TEST_P(BoxCloseTest, LeavingTheRoomRunsTheCloseActionOnceAfterItClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, BoxCloseTest,
+    Ways, BrevoBoxCloseTest,
     ::testing::Values(CloseCase{"CloseAtOnce", BrevoBoxComponent::CLOSE_BUTTON, false, true},
                       CloseCase{"CloseWithoutAction", BrevoBoxComponent::CLOSE_BUTTON, false, false},
                       CloseCase{"FinishAllOpen", BrevoBoxComponent::FINISH_BUTTON, true, true},
                       CloseCase{"FinishWithoutAction", BrevoBoxComponent::FINISH_BUTTON, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoxRoomTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
+TEST_F(BrevoBoxTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
   AppConstant::GamePrefix = "Nowhere/";
   int calls = 0;
   BrevoBoxComponent::CreateAndPop([&] { ++calls; });
@@ -390,7 +390,7 @@ TEST_F(BoxRoomTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
   EXPECT_FALSE(dialogs()->HasDialog());
 }
 
-TEST_F(BoxRoomTest, TheBotOpensChestsUntilTheKeysRunOutThenLeavesWithoutTheVideo) {
+TEST_F(BrevoBoxTest, TheBotOpensChestsUntilTheKeysRunOutThenLeavesWithoutTheVideo) {
   const std::vector<std::string> names = AutoPlayer::Options{}.buttonNames;
   EXPECT_EQ(std::find(names.begin(), names.end(), BrevoBoxComponent::WATCH_BUTTON), names.end());
   AutoPlayer::Install(AutoPlayer::Options{});
