@@ -17,6 +17,7 @@
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/services/EffectMan.hpp"
+#include "game/ui/BrevoBoxComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/DialogParts.hpp"
@@ -247,9 +248,11 @@ void BrevoResultComponent::AfterGetSkin() {
     CloseAndEnterNext();
     return;
   }
-  // TODO: open the key chest room here once it exists, with CloseAndEnterNext as its close action.
-  engine::Log::Warn("BrevoResultComponent key chest room not built yet; level {} goes straight on", currentLevel);
-  CloseAndEnterNext();
+  // Every fifth level the key chest room comes before the next level.
+  engine::Handle<BrevoResultComponent> self(this);
+  BrevoBoxComponent::CreateAndPop([self] {
+    if (BrevoResultComponent* result = self.Get()) result->CloseAndEnterNext();
+  });
 }
 
 void BrevoResultComponent::RestartClicked() {

@@ -442,9 +442,16 @@ TEST_P(ResultAfterClaimTest, APlainClaimOffersAFullSkinThenTheChestRoomThenTheNe
     EXPECT_FLOAT_EQ(Stored().skinPercent, std::min(c.stored + 0.4f, 1.0f));
     EXPECT_EQ(Stored().waitSkinId, waiting);
   }
-  EXPECT_EQ(engine::Log::Captured("warning: BrevoResultComponent key chest room not built yet; level " +
-                                  std::to_string(c.level) + " goes straight on"),
-            c.chestRoomDue);
+  if (c.chestRoomDue) {
+    // The room comes next, over the result; leaving it goes on to the next level.
+    ASSERT_NE(Named("ChestRoom"), nullptr);
+    EXPECT_TRUE(dialogs()->IsTopestDialog(Named("ChestRoom")));
+    EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+    Press("btnChestClose");
+    RunFor(0.1f);
+  } else {
+    EXPECT_EQ(Named("ChestRoom"), nullptr);
+  }
   EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
   EXPECT_FALSE(dialogs()->HasDialog());
   EXPECT_EQ(closes, 1);

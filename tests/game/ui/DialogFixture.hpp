@@ -93,7 +93,11 @@ class DialogTest : public PlayTest {
   }
 
   // The object of that name anywhere under the canvas (nullptr when none).
-  engine::GameObject* Named(const std::string& name) const { return FindBelow(canvas->gameObject(), name); }
+  // Looked up by name each time: a scene load takes the test's canvas along.
+  engine::GameObject* Named(const std::string& name) const {
+    engine::GameObject* root = engine::GameObject::Find("Canvas");
+    return root ? FindBelow(root, name) : nullptr;
+  }
   static engine::GameObject* FindBelow(engine::GameObject* node, const std::string& name) {
     if (node->name() == name) return node;
     for (const auto& child : node->children()) {
