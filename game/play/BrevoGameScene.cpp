@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -20,6 +21,7 @@
 #include "game/play/LevelStep.hpp"
 #include "game/play/Pencil.hpp"
 #include "game/play/Player.hpp"
+#include "game/ui/DiamondsComponent.hpp"
 
 #include <string>
 
@@ -87,6 +89,14 @@ void BuildLevelSteps(BrevoGameView* view, engine::GameObject* canvas) {
   view->ndLevelStep = row;
 }
 
+// Makes a control of the view a button that runs one of the view's handlers.
+void OnTap(engine::GameObject* control, BrevoGameView* view, void (BrevoGameView::*handler)()) {
+  engine::Handle<BrevoGameView> target(view);
+  control->AddComponent<engine::Button>()->onClick.AddListener([target, handler] {
+    if (BrevoGameView* v = target.Get()) (v->*handler)();
+  });
+}
+
 void BuildUi(BrevoGameView* view) {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -95,8 +105,13 @@ void BuildUi(BrevoGameView* view) {
   view->ndTopUI = top;
   view->ndDiamond = UiObject("Diamond", top, {1.0f, 0.5f}, {-80.0f, 0.0f}, {60.0f, 60.0f});
   Utils::SetSpriteFrame(view->ndDiamond->AddComponent<engine::Image>(), "UI", "diamond_2");
+  // The balance beside the diamond, counting up as gold and claims land.
+  engine::Text* balance = Label("DiamondCount", top, {1.0f, 0.5f}, {-180.0f, 0.0f}, "0", 40);
+  balance->bold = true;
+  balance->gameObject()->AddComponent<DiamondsComponent>()->lblDiamond = balance;
   view->ndSetting = UiObject("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
   Utils::SetSpriteFrame(view->ndSetting->AddComponent<engine::Image>(), "UI", "icon_settings");
+  OnTap(view->ndSetting.Get(), view, &BrevoGameView::OnSettingClicked);
 
   engine::GameObject* progress = UiObject("LevelProgress", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {500.0f, 30.0f});
   Utils::SetSpriteFrame(progress->AddComponent<engine::Image>(), "UI", "progress_bg");
@@ -113,6 +128,7 @@ void BuildUi(BrevoGameView* view) {
   view->tapToStart = Label("TapToStart", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, "Drag to start", 44)->gameObject();
   view->ndSkin = UiObject("Skin", canvas, {1.0f, 0.0f}, {-90.0f, 200.0f}, {110.0f, 110.0f});
   Utils::UpdateSkin(view->ndSkin->AddComponent<engine::Image>(), PlayerMan::Instance()->GetCurrentSkinId());
+  OnTap(view->ndSkin.Get(), view, &BrevoGameView::OnSkinClicked);
   view->skinReminder = UiObject("Reminder", view->ndSkin.Get(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {24.0f, 24.0f});
   view->skinReminder->AddComponent<engine::Image>()->color = {1.0f, 0.2f, 0.2f, 1.0f};
   view->fps = Label("Fps", canvas, {0.0f, 0.0f}, {80.0f, 40.0f}, "", 24)->gameObject();

@@ -2,11 +2,15 @@
 
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/platform/Device.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/play/GameMan.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
+#include "game/ui/DialogComponents.hpp"
+#include "game/ui/DialogManager.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,26 @@ TEST_F(BrevoGameSceneTest, TheSceneShowsTheLevelRowAndWaitsForTheDrag) {
   EXPECT_FALSE(built->ndLevelProgress->activeSelf());
   EXPECT_EQ(built->ndLevelSteps.size(), 5u);
   EXPECT_EQ(built->startLevelText->text, "1");
+}
+
+// The skin button is a real control: a tap on it opens the skin store over the scene, and the
+// tap does not start the run.
+TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRun) {
+  engine::Device::SetScreenSize(720, 1280);
+  input().SetScreenSize(720, 1280);
+  RegisterDialogComponents();
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  const engine::Rect2D r = engine::RectTransform::Of(built->ndSkin.Get())->ScreenRect();
+  const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  input().InjectDown(0, at);
+  Step();
+  input().InjectUp(0, at);
+  Step();
+  const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open.back()->name(), "SkinView");
+  EXPECT_EQ(built->gameStep, GameStep::TapToStart);
 }
 
 TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnEnd) {
