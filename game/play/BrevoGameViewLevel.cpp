@@ -14,7 +14,9 @@
 #include "game/play/LevelStep.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
+#include "game/ui/SettingComponent.hpp"
 
 #include <cmath>
 #include <string>
@@ -33,11 +35,6 @@ std::int32_t PlayableLevel(std::int32_t id) {
 }
 
 void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
-
-// TODO: the settings, debug and skin store dialogs are not in the game yet; their buttons say so.
-void DialogMissing(const char* which) {
-  engine::Log::Warn("BrevoGameView: dialog not available yet: {}", which);
-}
 
 }  // namespace
 
@@ -104,7 +101,7 @@ void BrevoGameView::UpdateLevelProgress() {
 
 void BrevoGameView::OnSettingClicked() {
   PlayButton();
-  DialogMissing("SettingComponent");
+  SettingComponent::CreateAndPop();
 }
 
 void BrevoGameView::OnBackClicked() {
@@ -115,7 +112,7 @@ void BrevoGameView::OnBackClicked() {
 void BrevoGameView::OnClearClicked() {
   PlayButton();
   engine::KeyValueStore::Get().DeleteAll();
-  DialogMissing("BrevoDebugComponent");
+  BrevoDebugComponent::CreateAndPop();
 }
 
 void BrevoGameView::OnSkinClicked() {

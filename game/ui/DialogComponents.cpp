@@ -3,6 +3,7 @@
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoBoxComponent.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"
+#include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/BrevoSkinItemComponent.hpp"
@@ -16,6 +17,7 @@
 #include "game/ui/NoticeComponent.hpp"
 #include "game/ui/NumberAnimation.hpp"
 #include "game/ui/PageView.hpp"
+#include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
 
 namespace brevo {
@@ -38,6 +40,8 @@ void RegisterDialogComponents() {
   BrevoStoreComponent::Register();
   BrevoBoxComponent::Register();
   BrevoBoxItemComponent::Register();
+  SettingComponent::Register();
+  BrevoDebugComponent::Register();
 }
 
 }  // namespace brevo
