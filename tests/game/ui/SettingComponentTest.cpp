@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct SwitchCase {
   bool (AudioPlayer::*isOn)() const;
   void (AudioPlayer::*setOn)(bool);
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingSwitchTest : public SettingTest, public ::testing::WithParamInterface<SwitchCase> {};
 
