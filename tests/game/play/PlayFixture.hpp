@@ -10,6 +10,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/data/ConfigMan.hpp"
+#include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,20 @@ class PlayTest : public BridgeTest {
       if (data) out.push_back(data->name.substr(std::string(AudioPlayer::AUDIO_PREFIX).size()));
     }
     return out;
+  }
+  // How many times that effect was started, as far as the player still lists it.
+  int Played(const std::string& key) const {
+    const auto played = EffectsPlayed();
+    return static_cast<int>(std::count(played.begin(), played.end(), key));
+  }
+  // The profile as stored, read through a connection of its own.
+  PlayerInfo Stored() const {
+    engine::KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(store_.file("store.db")));
+    std::string error;
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
+    EXPECT_TRUE(p) << error;
+    return p ? *p : PlayerInfo{};
   }
   bool SceneLoaded(const std::string& name) {
     const auto& history = engine().scenes().history();

@@ -47,14 +47,6 @@ class StoreManTest : public DialogTest {
   void JustBeforeTheResult() { Frames(28); }
   void PastTheResult() { Frames(3); }
 
-  PlayerInfo Stored() const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(store_.file("store.db")));
-    std::string error;
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
-    EXPECT_TRUE(p) << error;
-    return p ? *p : PlayerInfo{};
-  }
   std::vector<std::string> WatchEvents(const std::string& name) const {
     const std::string params = R"({"name":")" + name + R"(","game":")" + AppConstant::CurrentGameName + R"("})";
     return {AppConstant::ScenePrefix + "WatchRVSource " + params, "WatchRVSource " + params};

@@ -56,18 +56,6 @@ class BrevoBoxTest : public DialogTest {
     RunFor(0.6f);
   }
   bool Shown(const engine::Handle<engine::GameObject>& go) const { return go.Get() && go->activeInHierarchy(); }
-  int Played(const std::string& key) const {
-    const auto played = EffectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), key));
-  }
-  PlayerInfo Stored() const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(store_.file("store.db")));
-    std::string error;
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
-    EXPECT_TRUE(p) << error;
-    return p ? *p : PlayerInfo{};
-  }
   static bool Owns(const PlayerInfo& p, std::int32_t skinId) {
     return p.skinMap && p.skinMap->count(skinId) > 0 && p.skinMap->at(skinId);
   }

@@ -35,10 +35,6 @@ class DebugTest : public DialogTest {
     EXPECT_TRUE(p) << error;
     return p ? p->level : -1;
   }
-  int Played(const std::string& key) const {
-    const auto played = EffectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), key));
-  }
 };
 
 // From a stored level, a run of presses ('+' add, '-' decrease) and the level shown after them.

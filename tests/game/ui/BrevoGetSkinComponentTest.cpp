@@ -34,13 +34,6 @@ class BrevoGetSkinTest : public DialogTest {
     });
     Frames(1);
   }
-  // The profile as it stands in the store, not as the manager holds it.
-  PlayerInfo Stored() const {
-    std::string error;
-    auto p = PlayerInfoJson::Read(engine::KeyValueStore::Get().GetString(PlayerMan::PLAYER_KEY()), &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    return p.value_or(PlayerInfo{});
-  }
   engine::SpritePtr SkinSprite(std::int32_t id) const {
     return Utils::GetSpriteFrame("SkinsUI", "skin_" + std::to_string(id));
   }

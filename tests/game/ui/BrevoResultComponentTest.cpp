@@ -72,14 +72,6 @@ class BrevoResultTest : public DialogTest {
     }
     return n;
   }
-  PlayerInfo Stored() const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(store_.file("store.db")));
-    std::string error;
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
-    EXPECT_TRUE(p) << error;
-    return p ? *p : PlayerInfo{};
-  }
   // A win popped with a close callback that counts its calls and keeps the last argument.
   void PopWin(std::int32_t level, std::int32_t gold, float multi) {
     R::CreateAndPop(true, level, gold, multi, Recorder());

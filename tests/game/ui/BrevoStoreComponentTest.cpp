@@ -84,12 +84,6 @@ class BrevoStoreTest : public DialogTest {
     for (const auto& dot : store->indicators) out.push_back(dot.Get()->activeSelf());
     return out;
   }
-  PlayerInfo Stored() const {
-    std::string error;
-    auto p = PlayerInfoJson::Read(engine::KeyValueStore::Get().GetString(PlayerMan::PLAYER_KEY()), &error);
-    EXPECT_TRUE(p.has_value()) << error;
-    return p.value_or(PlayerInfo{});
-  }
   void SetDiamonds(std::int32_t n) {
     PlayerMan* player = PlayerMan::Instance();
     player->AddDiamonds(n - player->GetDiamonds(), "test");
@@ -101,10 +95,6 @@ class BrevoStoreTest : public DialogTest {
   }
   bool RandomPressable() const { return store->btnRandomUnlock.Get()->interactable; }
   static bool Running(const engine::SequencePtr& seq) { return seq && seq->IsActive() && seq->IsPlaying(); }
-  int Played(const std::string& key) const {
-    const auto played = EffectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), key));
-  }
   // Frames of 1/60 s for that long, counting every hop's "scatter_1" as it starts: finished
   // effects leave the player's list, so they are looked for each frame.
   void Run(float seconds) {

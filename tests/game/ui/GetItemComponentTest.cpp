@@ -33,10 +33,6 @@ class GetItemTest : public DialogTest {
                                            Recorder(), "open_chest");
     Frames(1);
   }
-  int Played(const std::string& key) const {
-    const auto played = EffectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), key));
-  }
   std::vector<std::string> BannerCalls(const char* method) const {
     std::vector<std::string> out;
     for (const SdkCall& c : sdk->CallsTo(method)) {

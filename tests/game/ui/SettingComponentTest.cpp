@@ -25,10 +25,6 @@ class SettingTest : public DialogTest {
     Frames(1);
     ASSERT_NE(Named("SettingView"), nullptr);
   }
-  int Played(const std::string& key) const {
-    const auto played = EffectsPlayed();
-    return static_cast<int>(std::count(played.begin(), played.end(), key));
-  }
   // Whether exactly the face for `on` of a switch shows.
   void ExpectFace(const std::string& onFace, const std::string& offFace, bool on, const std::string& why) {
     ASSERT_NE(Named(onFace), nullptr) << onFace;
