@@ -257,9 +257,9 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   const std::vector<std::uint32_t> picked = ExtremePoints(points);
   std::vector<glm::dvec3> reduced;
   for (std::uint32_t i : picked) reduced.push_back(points[i]);
-  Builder builder(reduced);
+  Builder builder(std::move(reduced));
   if (!builder.Run()) {
-    for (const auto& p : reduced) hull.points_.push_back(glm::vec3(p));
+    for (const auto& p : builder.points()) hull.points_.push_back(glm::vec3(p));
     return hull;
   }
   // Scale about the centre until no input point sticks out: the plane of facet f scaled by s sits

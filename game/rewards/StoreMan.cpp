@@ -48,17 +48,21 @@ void StoreMan::OnShowVideoAdEnd() {
 
 void StoreMan::OnInterstitialAdEnd(const std::string& /*channelName*/) {}
 
+bool StoreMan::TakeAction(bool watched) {
+  if (!watchAdsAction) return false;
+  // Cleared before the call: the action may well ask for the next video.
+  auto action = std::move(watchAdsAction);
+  watchAdsAction = nullptr;
+  action(watched);
+  return true;
+}
+
 void StoreMan::DeliverVideoResult() {
   if (isRewarded) {
     OnRewardedVideoRewarded();
     return;
   }
-  if (watchAdsAction) {
-    // Cleared before the call: the action may well ask for the next video.
-    auto action = std::move(watchAdsAction);
-    watchAdsAction = nullptr;
-    action(false);
-  }
+  TakeAction(false);
 }
 
 void StoreMan::OnRewardedVideoRewarded() {
@@ -67,12 +71,7 @@ void StoreMan::OnRewardedVideoRewarded() {
   analytics->TrackEvent("WatchRVSource", params, false);
   analytics->TrackEvent("WatchRVSource", params, true);
   PlayerMan::Instance()->AddRewardedAdCount();
-  if (watchAdsAction) {
-    auto action = std::move(watchAdsAction);
-    watchAdsAction = nullptr;
-    action(true);
-    return;
-  }
+  if (TakeAction(true)) return;
   PopupDiamondsDlg(WATCH_ADS_DIAMONDS, REWARD_VIDEO_REASON + rewardVideoName);
 }
 

@@ -78,6 +78,8 @@ class StoreMan : public PersistentSingleton<StoreMan>, public IAdListener {
 
  private:
   void DeliverVideoResult();
+  // Hands the result to the pending action, if any, clearing it first; whether there was one.
+  bool TakeAction(bool watched);
   // The reward popup with "diamond_2" and "+count"; count diamonds credited when it closes.
   static void PopupDiamondsDlg(std::int32_t count, const std::string& reason);
 
