@@ -307,7 +307,10 @@ engine::Routine BrevoGameView::DelayShowWin() {
 }
 
 void BrevoGameView::OnGameFail(engine::GameObject* obstacle) {
-  if (gameStep == GameStep::Start) failObstacle_ = obstacle;
+  // The blade has two contact routers and either may hear the obstacle first; the one that ends
+  // the run may not know it, so the failure keeps the first obstacle reported for it.
+  const bool sameFailure = gameStep == GameStep::End && !failObstacle_.IsAlive();
+  if (obstacle && (gameStep == GameStep::Start || sameFailure)) failObstacle_ = obstacle;
   SwitchLose();
 }
 
@@ -316,9 +319,15 @@ void BrevoGameView::ReviveRun() {
   engine::Log::Info("BrevoGameView revived at distance {}", moveDistance);
   if (engine::GameObject* obstacle = failObstacle_.Get()) engine::Destroy(obstacle);
   failObstacle_.Reset();
-  if (BrevoCameraFlow* flow = FlowOf(camera)) flow->flowed = true;
+  // The blade waits where it stopped until the player drags again, as at the start of a run, so
+  // nobody is thrown back into the road at full speed.
+  if (engine::Rigidbody* rb = playerRb.Get()) rb->SetVelocity(glm::vec3(0.0f));
+  hasTouch = false;
+  moveOffsetX = 0.0f;
+  xAccelerate = 0.0f;
+  SetActive(tapToStart, true);
   stopped = false;
-  gameStep = GameStep::Start;
+  gameStep = GameStep::TapToStart;
 }
 
 void BrevoGameView::SwitchLose() {

@@ -119,8 +119,8 @@ class BrevoGameView : public engine::Component {
   // obstacle: what ended the run, if known; a revive takes it out of the way.
   void OnGameFail(engine::GameObject* obstacle = nullptr);
   void SwitchLose();
-  // After a watched revive video: the obstacle that ended the run is gone and the run goes on
-  // from where it stopped.
+  // After a watched revive video: the obstacle that ended the run is gone and the blade waits
+  // where it stopped until the next drag goes on with the run.
   void ReviveRun();
   void PauseGame();
   void ResumeGame();

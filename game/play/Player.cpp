@@ -11,7 +11,7 @@ void Player::HandleContact(engine::GameObject* other) {
   BrevoGameView* view = BrevoGameView::instance.Get();
   if (!other || !view) return;
   if (other->CompareTag("Obstacle")) {
-    view->OnGameFail();
+    view->OnGameFail(other);
   } else if (other->CompareTag("Bg")) {
     view->OnRoadContact(other);
   } else if (other->CompareTag("Fruit")) {

@@ -9,6 +9,9 @@
 #include "game/play/GameMan.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
+#include "game/rewards/StoreMan.hpp"
+#include "game/services/AppsMan.hpp"
+#include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "tests/game/play/PlayFixture.hpp"
@@ -82,6 +85,106 @@ TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnE
   ASSERT_TRUE(ended) << "distance " << built->moveDistance << " of " << built->moveTotalDistance;
   EXPECT_GT(built->moveDistance, 1.0f);
   EXPECT_GT(built->player->transform()->position().y, -1.0f);  // it ran on the road, not below it
+}
+
+// Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
+// run loses is played to its failure; the revive video is watched on the result view; the blade
+// then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
+class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
+ protected:
+  void SetUp() override {
+    BrevoGameSceneTest::SetUp();
+    engine::Device::SetScreenSize(720, 1280);
+    input().SetScreenSize(720, 1280);
+    RegisterDialogComponents();
+    AppsMan::Instance()->SelectApp(AppName::Brevo);
+    StoreMan::Instance()->Init();
+    sdk->SetInt("isRewardVideoReady", 1);
+    engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
+  }
+  BrevoGameView* View() { return BrevoGameView::instance.Get(); }
+  void Drag() {
+    input().InjectDown(0, {270.0f, 900.0f});
+    Step();
+    input().InjectMove(0, {300.0f, 900.0f});
+    Step();
+    input().InjectUp(0, {300.0f, 900.0f});
+    Step();
+  }
+  // Runs until the run is won or lost, or the frames run out.
+  GameStep RunToAnEnd(int maxFrames = 8000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      const GameStep s = View()->gameStep;
+      if (s == GameStep::Win || s == GameStep::End) return s;
+      Step();
+    }
+    return View()->gameStep;
+  }
+  // The result view's button of that name, pressed like a finger.
+  void Press(const std::string& name) {
+    engine::GameObject* canvasObject = engine::GameObject::Find("Canvas");
+    ASSERT_NE(canvasObject, nullptr);
+    engine::Transform* t = canvasObject->transform()->Find("ResultView");
+    ASSERT_NE(t, nullptr) << "no result view";
+    std::function<engine::GameObject*(engine::GameObject*)> below = [&](engine::GameObject* node) -> engine::GameObject* {
+      if (node->name() == name) return node;
+      for (const auto& child : node->children()) {
+        if (engine::GameObject* found = below(child.get())) return found;
+      }
+      return nullptr;
+    };
+    engine::GameObject* button = below(t->gameObject());
+    ASSERT_NE(button, nullptr) << name;
+    const engine::Rect2D r = engine::RectTransform::Of(button)->ScreenRect();
+    const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    input().InjectDown(0, at);
+    Step();
+    input().InjectUp(0, at);
+    Step();
+  }
+};
+
+TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObstacle) {
+  int failedLevel = 0;
+  for (int level = 1; level <= 20 && failedLevel == 0; ++level) {
+    PlayerMan::Instance()->ForceSetLevel(level);
+    ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
+    Step(2);
+    ASSERT_NE(View(), nullptr);
+    Drag();
+    ASSERT_EQ(View()->gameStep, GameStep::Start) << "level " << level;
+    if (RunToAnEnd() == GameStep::End) failedLevel = level;
+  }
+  ASSERT_NE(failedLevel, 0) << "no shipped level is lost by running straight on";
+  BrevoGameView* view = View();
+  const float failedAt = view->player->transform()->position().z;
+
+  RunFor(1.0f, DT);  // the result view opens 0.6 s after the failure
+  Press(BrevoResultComponent::REVIVE_BUTTON);
+  sdk->Send("onShowVideoAdBegin");
+  sdk->Send("onVideoAdFinished", R"({"isSkipped":false})");
+  sdk->Send("onShowVideoAdEnd");
+  RunFor(1.0f, DT);
+  ASSERT_EQ(View(), view) << "a revive goes on in the same scene";
+  EXPECT_FALSE(DialogManager::Instance()->HasDialog());
+
+  // Nobody is thrown back into the road: the blade stands still until the next drag.
+  const glm::vec3 waitingAt = view->player->transform()->position();
+  const float distance = view->moveDistance;
+  RunFor(1.0f, DT);
+  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_NEAR(view->player->transform()->position().z, waitingAt.z, 0.05f);
+  EXPECT_EQ(view->moveDistance, distance);
+  EXPECT_TRUE(view->tapToStart->activeSelf());
+
+  Drag();
+  ASSERT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_FALSE(view->tapToStart->activeSelf());
+  const GameStep end = RunToAnEnd();
+  const float reached = view->player->transform()->position().z;
+  EXPECT_TRUE(end == GameStep::Win || reached > failedAt + 1.0f)
+      << "level " << failedLevel << ": failed at z " << failedAt << ", after the revive ended at z " << reached
+      << (end == GameStep::End ? " failing again" : " still running");
 }
 
 }  // namespace

@@ -309,8 +309,8 @@ TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMult
   EXPECT_TRUE(engine::Log::Captured("success:false level:1 fruit:0 multi:0"));
 }
 
-// A watched revive puts the run back where it stopped, without the obstacle that ended it; a
-// revive when the run has not failed changes nothing.
+// A watched revive puts the run back where it stopped, without the obstacle that ended it, to wait
+// for a drag; a revive when the run has not failed changes nothing.
 TEST_F(BrevoGameViewTest, AReviveTakesTheObstacleAwayAndTheRunGoesOn) {
   StartRun();
   view->ReviveRun();
@@ -322,9 +322,9 @@ TEST_F(BrevoGameViewTest, AReviveTakesTheObstacleAwayAndTheRunGoesOn) {
   const float distance = view->moveDistance;
   view->ReviveRun();
   Step(10);
-  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
   EXPECT_FALSE(saw.IsAlive());
-  EXPECT_GT(view->moveDistance, distance);
+  EXPECT_EQ(view->moveDistance, distance);
   EXPECT_TRUE(engine::Log::Captured("BrevoGameView revived at distance"));
 }
 
