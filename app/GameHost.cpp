@@ -22,9 +22,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <random>
+
+#include <stdlib.h>
 
 namespace brevo::app {
 namespace {
@@ -42,17 +48,38 @@ bool DisplayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// A fresh folder under the system's temporary folder, removed again with this object.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "brevo-bot-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+      engine::Log::Error("could not make a temporary data folder: {}", std::strerror(errno));
+      return;
+    }
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    if (ec) engine::Log::Warn("could not remove the temporary data folder {}: {}", path_.string(), ec.message());
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 GameHost::GameHost(AppOptions options) : options_(std::move(options)) {}
 
 int GameHost::Run() {
   if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
-  engine::DataDir::Set(options_.dataDir.empty() ? engine::DataDir::DefaultDir() : options_.dataDir);
-  ApplySettingsFile(options_, engine::DataDir::File("settings.json"));
-  if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
-  if (!options_.serverConfigUrl.empty()) AppConstant::UnionAdsUrl = options_.serverConfigUrl;
-  if (!options_.feedbackEmail.empty()) AppConstant::FeedBackEmail = options_.feedbackEmail;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -76,6 +103,22 @@ int GameHost::Run() {
     engine::Log::Error("--screenshot needs rendering; it cannot be combined with --headless");
     return 2;
   }
+
+  // The bot plays from level 1 and would rewind the player's own save: unless told where, it
+  // plays in a folder of its own that goes with it.
+  std::optional<ScratchFolder> botFolder;
+  std::string dataDir = options_.dataDir.empty() ? engine::DataDir::DefaultDir() : options_.dataDir;
+  if (options_.autoplay && options_.dataDir.empty()) {
+    botFolder.emplace();
+    if (botFolder->path().empty()) return 1;
+    dataDir = botFolder->path().string();
+    engine::Log::Warn("the bot plays in the temporary data folder {}, removed at exit (--data-dir keeps it)", dataDir);
+  }
+  engine::DataDir::Set(dataDir);
+  ApplySettingsFile(options_, engine::DataDir::File("settings.json"));
+  if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
+  if (!options_.serverConfigUrl.empty()) AppConstant::UnionAdsUrl = options_.serverConfigUrl;
+  if (!options_.feedbackEmail.empty()) AppConstant::FeedBackEmail = options_.feedbackEmail;
 
   engine::Engine engine;
   engine.Seed(options_.seed ? *options_.seed : std::random_device{}());

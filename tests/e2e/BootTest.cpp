@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -123,6 +125,47 @@ TEST(Autoplay, TheBotWinsLevelsOneToTen) {
   EXPECT_EQ(CountLines(r.output, "\"won\":true"), 10) << r.output;
   EXPECT_EQ(CountLines(r.output, "\"won\":false"), 0) << r.output;
   EXPECT_NE(r.output.find("{\"level\":10,"), std::string::npos) << r.output;
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The bot starts from level 1: without a folder of its own it would set the player's save back.
+TEST(Autoplay, WithoutADataFolderTheBotLeavesThePlayersSaveAlone) {
+  TempDir home;
+  const std::string xdg = "XDG_DATA_HOME=" + home.path().string();
+  const std::filesystem::path own = home.path() / "brevo";
+  // The player's own save, some levels in.
+  auto r = RunProcess({BREVO_EXE, "--headless", "--autoplay", "--levels", "1-2", "--seed", "1", "--data-dir", own.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto before = Snapshot(own);
+  ASSERT_FALSE(before.empty());
+
+  // The plain command without a display lets the bot play, as does --autoplay.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{BREVO_EXE, "--seed", "2"},
+        std::vector<std::string>{BREVO_EXE, "--headless", "--autoplay", "--levels", "1-1", "--seed", "2"}}) {
+    r = RunProcess(args, {xdg, "DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(CountLines(r.output, ",\"won\":true,"), 1) << r.output;
+    EXPECT_EQ(Snapshot(own), before) << "the player's save was changed by the bot";
+    const std::string said = "the bot plays in the temporary data folder ";
+    const size_t at = r.output.find(said);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(CountLines(r.output, said), 1);
+    const size_t from = at + said.size();
+    const std::string folder = r.output.substr(from, r.output.find(',', from) - from);
+    EXPECT_NE(folder.find("brevo-bot-"), std::string::npos) << folder;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " is left behind";
+  }
 }
 
 TEST(Autoplay, WithoutADisplayThePlainCommandPlaysTheFirstThreeLevels) {
