@@ -53,6 +53,8 @@ struct LightCase {
   int expectedRed;
 };
 
+inline void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
+
 class LitCubeTest : public RendererTest, public ::testing::WithParamInterface<LightCase> {};
 
 TEST_P(LitCubeTest, FrontFaceFollowsLightDirection) {

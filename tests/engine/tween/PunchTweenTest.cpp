@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,6 +32,8 @@ struct PunchCase {
   float elasticity;
   bool dipsBelow;
 };
+
+inline void PrintTo(const PunchCase& c, std::ostream* os) { *os << c.name; }
 
 class PunchScale : public EngineTest, public ::testing::WithParamInterface<PunchCase> {};
 

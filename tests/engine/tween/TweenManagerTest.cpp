@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct KillAllCase {
   bool complete;
   float value;
 };
+
+inline void PrintTo(const KillAllCase& c, std::ostream* os) { *os << c.name; }
 
 class KillAll : public TweenManagerTest, public ::testing::WithParamInterface<KillAllCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct TimingCase {
   Ease ease;
   bool setEase;  // false: the default ease, which must be OutQuad
 };
+
+inline void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenTiming : public TweenTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -160,6 +163,8 @@ struct LoopCase {
   bool active;
 };
 
+inline void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoops, ValueAndLoopEndsAtATime) {
@@ -240,6 +245,8 @@ struct EndCase {
   float value;
   bool completes;
 };
+
+inline void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenEnding : public TweenTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/glm.hpp>
 
 #include <cmath>
@@ -75,6 +77,8 @@ struct AxisCase {
   bool local;
   int axis;
 };
+
+inline void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisTweens : public TransformTweens, public ::testing::WithParamInterface<AxisCase> {};
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct TargetCase {
   std::vector<Sighting> ahead;
   float lo, hi;  // the target must fall in [lo, hi]
 };
+
+inline void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class ChooseTargetTest : public test::EngineTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -197,6 +200,8 @@ struct OutcomeCase {
   bool blocked;
   int exitCode;
 };
+
+inline void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoPlayerOutcomeTest : public AutoPlayerTest, public ::testing::WithParamInterface<OutcomeCase> {};
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace brevo {
 namespace {
@@ -359,6 +360,8 @@ struct SkipCase {
   const char* finishedPayload;
   bool watched;
 };
+
+inline void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class SkipByVideoTest : public test::PlayTest, public ::testing::WithParamInterface<SkipCase> {
  protected:

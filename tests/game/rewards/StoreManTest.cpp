@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct VideoCase {
   const char* name;
   bool watched;
 };
+
+inline void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreManVideoTest : public StoreManTest, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -193,6 +196,8 @@ struct UnwatchedCase {
   const char* name;
   bool ready;  // a video was ready but skipped, or none was ready
 };
+
+inline void PrintTo(const UnwatchedCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreManUnwatchedTest : public StoreManTest, public ::testing::WithParamInterface<UnwatchedCase> {};
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,8 @@ struct RefusalCase {
   std::optional<std::string> message;
   bool sendsNotPrepared = false;
 };
+
+inline void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class AdsManagerRefusalTest : public AdsManagerTest, public ::testing::WithParamInterface<RefusalCase> {};
 

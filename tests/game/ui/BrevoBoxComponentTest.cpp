@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ struct PrizeCase {
   bool allSkinsOwned;
 };
 
+inline void PrintTo(const PrizeCase& c, std::ostream* os) { *os << c.name; }
+
 class BrevoBoxPrizeTest : public BrevoBoxTest, public ::testing::WithParamInterface<PrizeCase> {};
 
 TEST_P(BrevoBoxPrizeTest, EachOpenedChestCreditsAndShowsItsPrizeOnce) {
@@ -263,6 +266,8 @@ struct VideoCase {
   bool watched;
 };
 
+inline void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
+
 class BrevoBoxVideoTest : public BrevoBoxTest, public ::testing::WithParamInterface<VideoCase> {};
 
 TEST_P(BrevoBoxVideoTest, TheKeyVideoGivesThreeKeysOnlyWhenWatched) {
@@ -324,6 +329,8 @@ struct CloseCase {
   bool openAll;
   bool withAction;
 };
+
+inline void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class BrevoBoxCloseTest : public BrevoBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct UnwatchedCase {
   const char* name;
   bool videoReady;
 };
+
+inline void PrintTo(const UnwatchedCase& c, std::ostream* os) { *os << c.name; }
 
 class BrevoGetSkinUnwatchedTest : public BrevoGetSkinTest, public ::testing::WithParamInterface<UnwatchedCase> {};
 

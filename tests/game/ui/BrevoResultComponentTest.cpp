@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 namespace brevo::test {
 namespace {
@@ -122,6 +123,8 @@ struct LookCase {
   std::vector<const char*> hiddenButtons;
 };
 
+inline void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultLookTest : public BrevoResultTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(ResultLookTest, TheResultPopsOverTheBlueOverlayWithTheTextsAndButtonsOfItsOutcome) {
@@ -193,6 +196,8 @@ struct RewardCase {
   std::int32_t awardCount;  // what a plain claim gives
 };
 
+inline void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultRewardTest : public BrevoResultTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(ResultRewardTest, TheLabelShowsTheRewardBeforeTheMultiplierAndAPlainClaimGivesItTimesTheMultiplier) {
@@ -224,6 +229,8 @@ struct ProgressCase {
   const char* shownLast;
   float storedAfter;
 };
+
+inline void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultProgressTest : public BrevoResultTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -353,6 +360,8 @@ struct UnwatchedCase {
   bool ready;
 };
 
+inline void PrintTo(const UnwatchedCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultUnwatchedClaimTest : public BrevoResultTest, public ::testing::WithParamInterface<UnwatchedCase> {};
 
 TEST_P(ResultUnwatchedClaimTest, WithoutAWatchedVideoTheClaimsCanBePressedAgain) {
@@ -408,6 +417,8 @@ struct AfterClaimCase {
   bool chestRoomDue;
   bool unlockDue;
 };
+
+inline void PrintTo(const AfterClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultAfterClaimTest : public BrevoResultTest, public ::testing::WithParamInterface<AfterClaimCase> {};
 
@@ -470,6 +481,8 @@ struct FailButtonCase {
   bool sceneLoaded;
   std::int32_t levelAfter;  // the stored level, 4 before
 };
+
+inline void PrintTo(const FailButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultFailButtonTest : public BrevoResultTest, public ::testing::WithParamInterface<FailButtonCase> {};
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,8 @@ struct PagesCase {
   std::vector<float> pageX;
 };
 
+inline void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
+
 class BrevoStorePagesTest : public BrevoStoreTest, public ::testing::WithParamInterface<PagesCase> {};
 
 TEST_P(BrevoStorePagesTest, SkinsFillPagesOfNineInTableOrderCentredOnTheContent) {
@@ -223,6 +226,8 @@ struct BlockCase {
   bool allUnlockedFace;
 };
 
+inline void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
 class BrevoStoreBlockTest : public BrevoStoreTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BrevoStoreBlockTest, TheRandomUnlockIsPressableOnlyWithTheDiamondsAndALockedSkinOnThePage) {
@@ -283,6 +288,8 @@ struct RandomCase {
   const char* name;
   std::set<std::int32_t> locked;  // on the first page; everything else is owned
 };
+
+inline void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
 
 class BrevoStoreRandomTest : public BrevoStoreTest, public ::testing::WithParamInterface<RandomCase> {};
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 namespace brevo::test {
 namespace {
@@ -71,6 +72,8 @@ struct LookCase {
   bool bounces;
   Look color;
 };
+
+inline void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 glm::vec4 ColorOf(Look look) {
   switch (look) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct CloseCase {
   const char* name;
   const char* button;
 };
+
+inline void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class GetItemCloseTest : public GetItemTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct NoticeCase {
   const char* button;
   std::vector<std::string> heard;
 };
+
+inline void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
 
 class NoticeButtonTest : public NoticeTest, public ::testing::WithParamInterface<NoticeCase> {};
 

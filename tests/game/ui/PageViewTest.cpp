@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct DragCase {
   float end;
   int page;
 };
+
+inline void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class PageViewDragTest : public PageViewTest, public ::testing::WithParamInterface<DragCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace brevo::test {
@@ -15,6 +16,8 @@ struct TipCase {
   std::function<void(const std::string&)> pop;
   const char* object;
 };
+
+inline void PrintTo(const TipCase& c, std::ostream* os) { *os << c.name; }
 
 class TipsTest : public DialogTest, public ::testing::WithParamInterface<TipCase> {};
 
