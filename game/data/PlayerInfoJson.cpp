@@ -71,17 +71,20 @@ class ObjectWriter {
 
 // ---- reading ----
 
+// Reads member by member, so that one bad member costs only itself: a member of the wrong type keeps
+// the value a constructed record gives it (a note in reset()), a map entry of the wrong type or with a
+// key that names nothing is left out (a note in dropped()), and everything else is taken over.
 class MemberReader {
  public:
   explicit MemberReader(const Json& obj) : obj_(obj) {}
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
   const std::vector<std::string>& dropped() const { return dropped_; }
+  const std::vector<std::string>& reset() const { return reset_; }
 
   template <class I>
   void Int(const char* name, I& out) {
     const Json* v = Find(name);
-    if (v) out = ToInt<I>(*v, QuoteMember(name));
+    if (!v) return;
+    if (std::optional<I> value = ToInt<I>(*v, QuoteMember(name), reset_)) out = *value;
   }
   void Bool(const char* name, bool& out) {
     const Json* v = Find(name);
@@ -89,17 +92,22 @@ class MemberReader {
     if (v->is_boolean()) {
       out = v->get<bool>();
     } else {
-      Fail(QuoteMember(name) + " must be true or false");
+      reset_.push_back(Found(QuoteMember(name), *v, "not true or false"));
     }
   }
   void Float(const char* name, float& out) {
     const Json* v = Find(name);
     if (!v) return;
-    if (v->is_number()) {
-      out = static_cast<float>(v->get<double>());
-    } else {
-      Fail(QuoteMember(name) + " must be a number");
+    if (!v->is_number()) {
+      reset_.push_back(Found(QuoteMember(name), *v, "not a number"));
+      return;
     }
+    const double d = v->get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+      reset_.push_back(Found(QuoteMember(name), *v, "out of range"));
+      return;
+    }
+    out = static_cast<float>(d);
   }
   void String(const char* name, std::string& out) {
     const Json* v = Find(name);
@@ -107,7 +115,7 @@ class MemberReader {
     if (v->is_string()) {
       out = v->get<std::string>();
     } else {
-      Fail(QuoteMember(name) + " must be a string");
+      reset_.push_back(Found(QuoteMember(name), *v, "not a string"));
     }
   }
   // null reads as an absent map, so that the repair on load gives it its default.
@@ -120,7 +128,8 @@ class MemberReader {
       return;
     }
     if (!v->is_object()) {
-      Fail(QuoteMember(name) + " must be an object or null");
+      out.reset();
+      reset_.push_back(Found(QuoteMember(name), *v, "not an object"));
       return;
     }
     ProfileMap<K, V> map;
@@ -128,53 +137,64 @@ class MemberReader {
       const std::string where = QuoteMember(name) + " key \"" + keyText + "\"";
       std::optional<K> key = ParseKey<K>(keyText);
       if (!key) {
-        // A key no version of the game writes (say, an item type it does not know): the rest of the
-        // profile is still good, so only this entry is left out.
+        // A key no version of the game writes (say, an item type it does not know).
         dropped_.push_back(where + " is not a valid key");
         continue;
       }
-      V parsed{};
+      std::optional<V> parsed;
       if constexpr (std::is_same_v<V, bool>) {
-        if (!value.is_boolean()) {
-          Fail(where + " must map to true or false");
-          return;
+        if (value.is_boolean()) {
+          parsed = value.template get<bool>();
+        } else {
+          dropped_.push_back(Found(where, value, "not true or false"));
         }
-        parsed = value.template get<bool>();
       } else {
-        parsed = ToInt<V>(value, where);
+        parsed = ToInt<V>(value, where, dropped_);
       }
-      if (!ok()) return;
-      map[*key] = parsed;
+      if (parsed) map[*key] = *parsed;
     }
     out = std::move(map);
   }
 
  private:
-  const Json* Find(const char* name) {
-    if (!ok()) return nullptr;
+  const Json* Find(const char* name) const {
     auto it = obj_.find(name);
     return it == obj_.end() ? nullptr : &*it;
   }
-  void Fail(const std::string& why) {
-    if (ok()) error_ = why;
-  }
   static std::string QuoteMember(const char* name) { return std::string("member \"") + name + "\""; }
 
-  template <class I>
-  I ToInt(const Json& v, const std::string& what) {
-    if (!v.is_number_integer()) {
-      Fail(what + " must be an integer");
-      return 0;
+  // "<where> is <the value as stored>, <why>"; a long value is cut, the note only has to identify it.
+  static std::string Found(const std::string& where, const Json& v, const char* why) {
+    constexpr std::size_t LIMIT = 60;
+    std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > LIMIT) {
+      std::size_t cut = LIMIT;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+      text = text.substr(0, cut) + "...";
     }
+    return where + " is " + text + ", " + why;
+  }
+
+  // An integral number written with a fraction part ("3.0") is the number it shows and is read as it.
+  template <class I>
+  static std::optional<I> ToInt(const Json& v, const std::string& where, std::vector<std::string>& notes) {
     if (v.is_number_unsigned()) {
       const auto u = v.get<std::uint64_t>();
       if (u <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(u);
-    } else {
+    } else if (v.is_number_integer()) {
       const auto i = v.get<std::int64_t>();
       if (i >= std::numeric_limits<I>::min() && i <= std::numeric_limits<I>::max()) return static_cast<I>(i);
+    } else if (v.is_number_float() && v.get<double>() == std::trunc(v.get<double>())) {
+      // Both bounds are powers of two, exact in a double: [min, -min) is the range of I.
+      const double d = v.get<double>();
+      const double lowest = static_cast<double>(std::numeric_limits<I>::min());
+      if (d >= lowest && d < -lowest) return static_cast<I>(d);
+    } else {
+      notes.push_back(Found(where, v, "not an integer"));
+      return std::nullopt;
     }
-    Fail(what + " is out of range");
-    return 0;
+    notes.push_back(Found(where, v, "out of range"));
+    return std::nullopt;
   }
 
   template <class K>
@@ -193,8 +213,8 @@ class MemberReader {
   }
 
   const Json& obj_;
-  std::string error_;
   std::vector<std::string> dropped_;
+  std::vector<std::string> reset_;
 };
 
 void ReadMembers(MemberReader& r, PlayerInfo& p) {
@@ -270,26 +290,24 @@ std::string PlayerInfoJson::Write(const PlayerInfo& p) {
 }
 
 std::optional<PlayerInfo> PlayerInfoJson::Read(const std::string& text, std::string* error,
-                                               std::vector<std::string>* dropped) {
+                                               std::vector<std::string>* dropped, std::vector<std::string>* reset) {
   Json doc;
+  std::string why;
   try {
     doc = Json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    *error = std::string("not valid JSON: ") + e.what();
-    return std::nullopt;
+    why = std::string("not valid JSON: ") + e.what();
   }
-  if (!doc.is_object()) {
-    *error = std::string("the text is JSON ") + doc.type_name() + ", not an object";
+  if (why.empty() && !doc.is_object()) why = std::string("the text is JSON ") + doc.type_name() + ", not an object";
+  if (!why.empty()) {
+    if (error) *error = std::move(why);
     return std::nullopt;
   }
   PlayerInfo player;
   MemberReader reader(doc);
   ReadMembers(reader, player);
-  if (!reader.ok()) {
-    *error = reader.error();
-    return std::nullopt;
-  }
   if (dropped) *dropped = reader.dropped();
+  if (reset) *reset = reader.reset();
   return player;
 }
 

@@ -40,15 +40,23 @@ void PlayerMan::InitData() {
   }
   std::string reason;
   std::vector<std::string> dropped;
-  std::optional<PlayerInfo> loaded = PlayerInfoJson::Read(text, &reason, &dropped);
+  std::vector<std::string> reset;
+  std::optional<PlayerInfo> loaded = PlayerInfoJson::Read(text, &reason, &dropped, &reset);
   if (!loaded) {
     engine::Log::Error("player profile unreadable, starting a new one; old text kept under {}: {}",
                        KeepText(text), reason);
     player = PlayerInfo::CreateDefault();
     return;
   }
-  for (const std::string& entry : dropped) {
-    engine::Log::Warn("player profile entry left out; old text kept under {}: {}", KeepText(text), entry);
+  // What was repaired stays recoverable from the text, which the first change overwrites.
+  if (!reset.empty() || !dropped.empty()) {
+    const std::string kept = KeepText(text);
+    for (const std::string& member : reset) {
+      engine::Log::Warn("player profile member reset to its default; old text kept under {}: {}", kept, member);
+    }
+    for (const std::string& entry : dropped) {
+      engine::Log::Warn("player profile entry left out; old text kept under {}: {}", kept, entry);
+    }
   }
   player = std::move(*loaded);
   PlayerInfo::FixPlayer(player);

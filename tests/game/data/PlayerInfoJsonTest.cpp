@@ -135,22 +135,77 @@ TEST_F(PlayerInfoJsonTest, TextsThatAreNoProfileAreRejectedWithTheReason) {
       {R"({"level":3,)", "not valid JSON"},
       {"null", "null"},
       {"[1,2]", "array"},
-      {R"({"level":"3"})", "\"level\" must be an integer"},
-      {R"({"level":3.5})", "\"level\" must be an integer"},
-      {R"({"level":null})", "\"level\" must be an integer"},
-      {R"({"diamonds":4294967296})", "\"diamonds\" is out of range"},
-      {R"({"rated":1})", "\"rated\" must be true or false"},
-      {R"({"groupName":5})", "\"groupName\" must be a string"},
-      {R"({"skinPercent":"half"})", "\"skinPercent\" must be a number"},
-      {R"({"skinMap":[1]})", "\"skinMap\" must be an object or null"},
-      {R"({"skinMap":{"1":1}})", "\"skinMap\" key \"1\" must map to true or false"},
-      {R"({"itemMap":{"DIAMOND":"3"}})", "\"itemMap\" key \"DIAMOND\" must be an integer"},
+      {R"("level")", "string"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(PlayerInfoJson::Read(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+// Each note names the member and what was found there; the member keeps its constructed value and
+// the members around it are read.
+TEST_F(PlayerInfoJsonTest, MistypedMembersKeepTheirConstructedValueAndAreNamed) {
+  struct Case {
+    const char* member;
+    const char* written;
+    const char* notePart;
+  };
+  const Case cases[] = {
+      {"level", R"("3")", R"(member "level" is "3", not an integer)"},
+      {"level", "3.5", R"(member "level" is 3.5, not an integer)"},
+      {"level", "null", R"(member "level" is null, not an integer)"},
+      {"diamonds", "4294967296", R"(member "diamonds" is 4294967296, out of range)"},
+      {"diamonds", "-3e10", R"(member "diamonds" is -30000000000.0, out of range)"},
+      {"rated", "1", R"(member "rated" is 1, not true or false)"},
+      {"groupName", "5", R"(member "groupName" is 5, not a string)"},
+      {"skinPercent", R"("half")", R"(member "skinPercent" is "half", not a number)"},
+      {"skinPercent", "1e300", R"(member "skinPercent" is 1e+300, out of range)"},
+      {"skinMap", "[1]", R"(member "skinMap" is [1], not an object)"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"currentKeyCount":2,")") + c.member + "\":" + c.written + R"(,"waitSkinId":4})";
+    std::string error;
+    std::vector<std::string> dropped, reset;
+    auto p = PlayerInfoJson::Read(text, &error, &dropped, &reset);
+    ASSERT_TRUE(p) << text << " -> " << error;
+    EXPECT_EQ(PlayerInfoJson::Write(*p), [&] {
+      PlayerInfo expected;
+      expected.currentKeyCount = 2;
+      expected.waitSkinId = 4;
+      return PlayerInfoJson::Write(expected);
+    }()) << text;
+    EXPECT_TRUE(dropped.empty()) << text;
+    ASSERT_EQ(reset.size(), 1u) << text;
+    EXPECT_NE(reset[0].find(c.notePart), std::string::npos) << text << " -> " << reset[0];
+  }
+}
+
+TEST_F(PlayerInfoJsonTest, IntegralNumbersWithADecimalPointReadAsIntegers) {
+  std::vector<std::string> dropped, reset;
+  auto p = PlayerInfoJson::Read(R"({"level":3.0,"createDt":1797933600000.0,"diamonds":-2e3,"itemMap":{"DIAMOND":4.0}})",
+                                nullptr, &dropped, &reset);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->level, 3);
+  EXPECT_EQ(p->createDt, 1797933600000);
+  EXPECT_EQ(p->diamonds, -2000);
+  EXPECT_EQ(p->itemMap->at(ItemType::DIAMOND), 4);
+  EXPECT_TRUE(dropped.empty() && reset.empty());
+}
+
+TEST_F(PlayerInfoJsonTest, MistypedEntriesDropOnlyThemselves) {
+  std::vector<std::string> dropped, reset;
+  auto p = PlayerInfoJson::Read(R"({"skinMap":{"1":true,"2":1,"3":false},"itemMap":{"DIAMOND":"3","BOMB":2}})",
+                                nullptr, &dropped, &reset);
+  ASSERT_TRUE(p);
+  const std::string written = PlayerInfoJson::Write(*p);
+  EXPECT_NE(written.find(R"("skinMap":{"1":true,"3":false},"itemMap":{"BOMB":2})"), std::string::npos) << written;
+  EXPECT_TRUE(reset.empty());
+  ASSERT_EQ(dropped.size(), 2u);
+  EXPECT_NE(dropped[0].find(R"(member "skinMap" key "2" is 1, not true or false)"), std::string::npos) << dropped[0];
+  EXPECT_NE(dropped[1].find(R"(member "itemMap" key "DIAMOND" is "3", not an integer)"), std::string::npos)
+      << dropped[1];
 }
 
 TEST_F(PlayerInfoJsonTest, KeysThatNameNothingDropOnlyTheirEntry) {

@@ -12,6 +12,7 @@
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>
@@ -117,7 +118,7 @@ TEST_F(PlayerManTest, StoredTextsLoadTolerantly) {
 }
 
 TEST_F(PlayerManTest, UnreadableProfileStartsNewAndKeepsTheTextForRecovery) {
-  const std::string texts[] = {R"({"level":12,"diamonds":)", "null", R"({"level":"twelve"})"};
+  const std::string texts[] = {R"({"level":12,"diamonds":)", "null", R"("twelve")", "[12]"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     engine::KeyValueStore::Get().DeleteAll();
@@ -148,6 +149,130 @@ TEST_F(PlayerManTest, AnEntryWithAnUnknownKeyIsLeftOutAndTheTextKept) {
   EXPECT_EQ(man.GetItemCount(ItemType::DIAMOND), 2);
   EXPECT_EQ(StoredText(PlayerMan::BackupKey()), text);
   EXPECT_EQ(StoredText(), text);
+}
+
+// A profile with every member away from its new-profile value, so that a member falling back to its
+// default shows.
+PlayerInfo Sample() {
+  PlayerInfo p = PlayerInfo::CreateDefault();
+  p.level = 12;
+  p.diamonds = 3450;
+  p.rated = true;
+  p.currentSkinId = 7;
+  p.createDt = NOW - 30 * 24 * HOUR;
+  (*p.skinTimeMap)[9] = NOW + 12 * HOUR;
+  (*p.keyCollectedMap)[10] = true;
+  (*p.keyCollectedMap)[5] = true;
+  (*p.skinMap)[7] = true;
+  (*p.skinMap)[4] = false;
+  (*p.itemMap)[ItemType::DIAMOND] = 3;
+  (*p.itemMap)[ItemType::BOMB] = 2;
+  p.consecutiveLoginDays = 4;
+  p.groupName = "B";
+  (*p.upgradeCountMap)[UpgradeType::RewardCount] = 2;
+  p.skinPercent = 0.25f;
+  p.waitSkinId = 11;
+  return p;
+}
+
+std::vector<std::string> LinesWith(const std::string& log, const std::string& needle) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = log.substr(start, end - start);
+    if (line.find(needle) != std::string::npos) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+TEST_F(PlayerManTest, AMistypedMemberFallsBackAloneAndTheRestIsKept) {
+  struct Case {
+    const char* member;
+    std::string written;                      // stored in place of the sample's value
+    std::function<void(PlayerInfo&)> expect;  // how the loaded profile differs from the sample
+    const char* found;                        // what the one log line reports; nullptr: nothing repaired
+  };
+  const std::vector<Case> cases = {
+      {"level", "12.0", [](PlayerInfo&) {}, nullptr},
+      {"consecutiveLoginDays", "4.0", [](PlayerInfo&) {}, nullptr},
+      {"createDt", std::to_string(NOW - 30 * 24 * HOUR) + ".0", [](PlayerInfo&) {}, nullptr},
+      {"level", "12.5", [](PlayerInfo& p) { p.level = 1; }, "12.5, not an integer"},
+      {"level", R"("12")", [](PlayerInfo& p) { p.level = 1; }, R"("12", not an integer)"},
+      {"level", "null", [](PlayerInfo& p) { p.level = 1; }, "null, not an integer"},
+      {"diamonds", "4294967296", [](PlayerInfo& p) { p.diamonds = 0; }, "4294967296, out of range"},
+      {"createDt", R"("2026-11-22")", [](PlayerInfo& p) { p.createDt = NOW; }, R"("2026-11-22")"},
+      {"rated", "1", [](PlayerInfo& p) { p.rated = false; }, "1, not true or false"},
+      {"currentSkinId", "[7]", [](PlayerInfo& p) { p.currentSkinId = 1; }, "[7]"},
+      {"groupName", "null", [](PlayerInfo& p) { p.groupName = ""; }, "null, not a string"},
+      {"groupName", "5", [](PlayerInfo& p) { p.groupName = ""; }, "5, not a string"},
+      {"skinPercent", R"("half")", [](PlayerInfo& p) { p.skinPercent = 0; }, R"("half", not a number)"},
+      {"waitSkinId", "true", [](PlayerInfo& p) { p.waitSkinId = 0; }, "true"},
+      {"skinMap", "[1,7]", [](PlayerInfo& p) { p.skinMap = {{1, true}}; }, "[1,7], not an object"},
+      {"upgradeCountMap", R"("none")", [](PlayerInfo& p) { p.upgradeCountMap.emplace(); }, R"("none")"},
+      {"itemMap", "7", [](PlayerInfo& p) { p.itemMap.reset(); }, "7"},
+      // Entries of a map are read one by one: only the mistyped one is left out.
+      {"skinMap", R"({"1":true,"7":"yes","4":false})", [](PlayerInfo& p) { p.skinMap->erase(7); },
+       R"(key "7" is "yes", not true or false)"},
+      {"skinTimeMap", R"({"9":)" + std::to_string(NOW + 12 * HOUR) + R"(.0,"6":null})", [](PlayerInfo&) {},
+       R"(key "6" is null)"},
+      {"itemMap", R"({"DIAMOND":3.5,"BOMB":2})", [](PlayerInfo& p) { p.itemMap->erase(ItemType::DIAMOND); },
+       R"(key "DIAMOND" is 3.5)"},
+      {"keyCollectedMap", R"({"10":true,"5":1})", [](PlayerInfo& p) { p.keyCollectedMap->erase(5); },
+       R"(key "5" is 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + ":" + c.written);
+    engine::KeyValueStore::Get().DeleteAll();
+    auto doc = nlohmann::ordered_json::parse(PlayerInfoJson::Write(Sample()));
+    doc[c.member] = nlohmann::ordered_json::parse(c.written);
+    const std::string text = doc.dump();
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+
+    engine::Log::StartCapture();
+    PlayerMan& man = *PlayerMan::Instance();
+    man.inited = false;
+    man.InitData();
+    const std::string log = engine::Log::StopCapture();
+
+    PlayerInfo expected = Sample();
+    c.expect(expected);
+    EXPECT_EQ(PlayerInfoJson::Write(man.player), PlayerInfoJson::Write(expected));
+    const std::vector<std::string> lines = LinesWith(log, "player profile");
+    if (c.found) {
+      ASSERT_EQ(lines.size(), 1u) << log;
+      EXPECT_NE(lines[0].find("member \"" + std::string(c.member) + "\""), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(c.found), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("kept under " + PlayerMan::BackupKey()), std::string::npos) << lines[0];
+      EXPECT_EQ(StoredText(PlayerMan::BackupKey()), text);
+    } else {
+      EXPECT_TRUE(lines.empty()) << log;
+      EXPECT_FALSE(StoreHas(PlayerMan::BackupKey()));
+    }
+    EXPECT_EQ(StoredText(), text);  // loading writes nothing
+    man.AddDiamonds(0, "test", "", 0, false);
+    EXPECT_EQ(StoredText(), PlayerInfoJson::Write(expected));
+  }
+}
+
+TEST_F(PlayerManTest, EveryRepairIsLoggedOnceAndAnOlderBackupStays) {
+  engine::KeyValueStore::Get().SetString(PlayerMan::BackupKey(), "first broken");
+  const std::string text = R"({"level":"12","diamonds":40,"groupName":null,"skinMap":{"1":true,"3":"yes","5":true}})";
+  engine::Log::StartCapture();
+  PlayerMan& man = Loaded(text);
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_EQ(man.GetLevel(), 1);
+  EXPECT_EQ(man.GetDiamonds(), 40);
+  EXPECT_TRUE(man.HasSkin(5));
+  EXPECT_FALSE(man.HasSkin(3));
+  const std::string kept = PlayerMan::BackupKey() + "_" + std::to_string(NOW);
+  const std::vector<std::string> lines = LinesWith(log, "player profile");
+  ASSERT_EQ(lines.size(), 3u) << log;
+  for (const char* member : {"\"level\"", "\"groupName\"", "\"skinMap\" key \"3\""}) {
+    EXPECT_EQ(LinesWith(log, member).size(), 1u) << member << "\n" << log;
+  }
+  for (const std::string& line : lines) EXPECT_NE(line.find("kept under " + kept), std::string::npos) << line;
+  EXPECT_EQ(StoredText(PlayerMan::BackupKey()), "first broken");
+  EXPECT_EQ(StoredText(kept), text);
 }
 
 TEST_F(PlayerManTest, AnOlderBackupIsNotOverwritten) {
