@@ -41,6 +41,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // True from the start of its destruction (OnDestroy is raised then) until it is freed.
+  bool IsTearingDown() const { return destroying_; }
 
   std::string ToString() const override;
   // The registered type name when known (object templates), else the C++ type name.

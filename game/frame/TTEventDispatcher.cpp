@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
+
 namespace brevo {
 
 TTListenerSelector::TTListenerSelector(std::function<void(const TTEvent&)> fn)
@@ -15,39 +17,58 @@ TTListenerSelector::TTListenerSelector(std::function<void(const TTEvent&)> fn)
 }
 
 bool TTEventDispatcher::AddEventListener(const std::string& eventType, const TTListenerSelector& sel) {
-  if (eventType.empty()) return false;
+  return Register(eventType, sel) != 0;
+}
+
+std::uint64_t TTEventDispatcher::Register(const std::string& eventType, const TTListenerSelector& sel) {
+  if (eventType.empty()) return 0;
   if (HasEventListener(eventType, sel)) engine::Log::Warn("重复监听！type={}", eventType);
   std::shared_ptr<ListenerList>& list = m_dictListeners[eventType];
   if (!list) list = std::make_shared<ListenerList>();
-  list->push_back(TTPairOfListenerAndSelector{sel.target(), sel});
-  return true;
+  // Names that are never dispatched would otherwise keep the registrations of dead listeners.
+  if (dispatchDepth_ == 0) std::erase_if(*list, [](const auto& p) { return !Counts(p); });
+  const std::uint64_t id = nextId_++;
+  list->push_back(TTPairOfListenerAndSelector{sel.target(), sel, id, false});
+  return id;
 }
 
 bool TTEventDispatcher::HasEventListener(const std::string& eventType, const TTListenerSelector& sel) const {
   auto it = m_dictListeners.find(eventType);
   if (it == m_dictListeners.end()) return false;
-  for (const auto& p : *it->second) {
-    if (p.selector == sel) return true;
+  return std::any_of(it->second->begin(), it->second->end(),
+                     [&](const auto& p) { return Counts(p) && p.selector == sel; });
+}
+
+bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const TTListenerSelector& sel) {
+  auto it = m_dictListeners.find(eventType);
+  if (it == m_dictListeners.end()) return false;
+  ListenerList& list = *it->second;
+  // A dead entry may carry the address of a newer object: it never stands for a live one.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (Counts(list[i]) && list[i].selector == sel) {
+      Retire(list, i);
+      return true;
+    }
   }
   return false;
 }
 
-bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const TTListenerSelector& sel) {
-  if (!HasEventListener(eventType, sel)) return false;
-  ListenerList& list = *m_dictListeners[eventType];
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->selector == sel) {
-      list.erase(it);
-      break;
+void TTEventDispatcher::Unregister(const std::string& eventType, std::uint64_t id) {
+  auto it = m_dictListeners.find(eventType);
+  if (it == m_dictListeners.end()) return;
+  ListenerList& list = *it->second;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id == id) {
+      if (!list[i].removed) Retire(list, i);
+      return;
     }
   }
-  return true;
 }
 
 void TTEventDispatcher::RemoveAllWithTarget(const void* target, const std::string& text) {
   for (auto& [name, list] : m_dictListeners) {
-    for (size_t i = list->size(); i-- > 0;) {
-      if ((*list)[i].listener == target) list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = list->size(); i-- > 0;) {
+      if (!(*list)[i].removed && (*list)[i].listener == target) Retire(*list, i);
     }
   }
   engine::Log::Info("removeAllEventListenersWithTarget by {}", text);
@@ -55,12 +76,41 @@ void TTEventDispatcher::RemoveAllWithTarget(const void* target, const std::strin
 
 bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
   if (eventType.empty()) {
+    // A running dispatch still holds its list: what it has not reached yet must stay silent.
+    if (dispatchDepth_ > 0) {
+      for (auto& [name, list] : m_dictListeners) {
+        for (auto& p : *list) p.removed = true;
+      }
+    }
     m_dictListeners.clear();
     return true;
   }
   auto it = m_dictListeners.find(eventType);
-  if (it != m_dictListeners.end()) it->second->clear();
+  if (it != m_dictListeners.end()) {
+    if (dispatchDepth_ > 0) {
+      for (auto& p : *it->second) p.removed = true;
+      sweepPending_ = true;
+    } else {
+      it->second->clear();
+    }
+  }
   return false;
+}
+
+void TTEventDispatcher::Retire(ListenerList& list, std::size_t index) {
+  if (dispatchDepth_ > 0) {
+    list[index].removed = true;
+    sweepPending_ = true;
+  } else {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+}
+
+void TTEventDispatcher::Sweep() {
+  sweepPending_ = false;
+  for (auto& [name, list] : m_dictListeners) {
+    std::erase_if(*list, [](const auto& p) { return !Counts(p); });
+  }
 }
 
 int TTEventDispatcher::DispatchEvent(const std::string& eventType, std::shared_ptr<ITTEventData> data) {
@@ -72,18 +122,39 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
   if (it == m_dictListeners.end()) return 0;
   // Our own reference: listeners may add names, remove entries or clear the map while we walk.
   const std::shared_ptr<ListenerList> list = it->second;
-  const int n = static_cast<int>(list->size());
-  for (int i = n - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(list->size())) break;
-    const TTListenerSelector sel = (*list)[static_cast<size_t>(i)].selector;  // the call may change the list
+  // Entries are only marked while any dispatch runs, so positions below `end` stay put; what is
+  // added meanwhile lands behind them and waits for the next dispatch.
+  const std::size_t end = list->size();
+  const int n = static_cast<int>(std::count_if(list->begin(), list->end(), Counts));
+  if (n == 0) {
+    if (end != 0 && dispatchDepth_ == 0) Sweep();
+    return 0;
+  }
+  ++dispatchDepth_;
+  for (std::size_t i = end; i-- > 0;) {
+    TTPairOfListenerAndSelector& p = (*list)[i];
+    if (p.removed) continue;
+    switch (p.selector.TargetLife()) {
+      case TTListenerSelector::Life::Gone:
+        p.removed = true;
+        sweepPending_ = true;
+        continue;
+      case TTListenerSelector::Life::Closing:
+        continue;
+      case TTListenerSelector::Life::Alive:
+        break;
+    }
+    const TTListenerSelector sel = p.selector;  // the call may add entries and move the list
     sel(e);
   }
+  if (--dispatchDepth_ == 0 && sweepPending_) Sweep();
   return n;
 }
 
 int TTEventDispatcher::ListenerCount(const std::string& eventType) const {
   auto it = m_dictListeners.find(eventType);
-  return it == m_dictListeners.end() ? 0 : static_cast<int>(it->second->size());
+  if (it == m_dictListeners.end()) return 0;
+  return static_cast<int>(std::count_if(it->second->begin(), it->second->end(), Counts));
 }
 
 }  // namespace brevo

@@ -13,7 +13,6 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/GameMan.hpp"
@@ -382,20 +381,9 @@ void BrevoGameView::OnGetFinalReward() {
 // --- lifetime and events ---
 
 void BrevoGameView::Subscribe() {
-  TTEventDispatcher* bus = TTEventDispatcher::Instance();
-  bus->AddEventListener(AppConstant::GameHide, TTListenerSelector(this, &BrevoGameView::OnGameHide));
-  bus->AddEventListener(AppConstant::UpdateSkin, TTListenerSelector(this, &BrevoGameView::OnUpdateSkin));
-  bus->AddEventListener(UPDATE_DIAMONDS, TTListenerSelector(this, &BrevoGameView::OnUpdateDiamonds));
-  subscribed_ = true;
-}
-
-void BrevoGameView::Unsubscribe() {
-  if (!subscribed_ || !TTEventDispatcher::HasInstance()) return;
-  TTEventDispatcher* bus = TTEventDispatcher::Instance();
-  bus->RemoveEventListener(AppConstant::GameHide, TTListenerSelector(this, &BrevoGameView::OnGameHide));
-  bus->RemoveEventListener(AppConstant::UpdateSkin, TTListenerSelector(this, &BrevoGameView::OnUpdateSkin));
-  bus->RemoveEventListener(UPDATE_DIAMONDS, TTListenerSelector(this, &BrevoGameView::OnUpdateDiamonds));
-  subscribed_ = false;
+  events_.Listen(AppConstant::GameHide, TTListenerSelector(this, &BrevoGameView::OnGameHide));
+  events_.Listen(AppConstant::UpdateSkin, TTListenerSelector(this, &BrevoGameView::OnUpdateSkin));
+  events_.Listen(UPDATE_DIAMONDS, TTListenerSelector(this, &BrevoGameView::OnUpdateDiamonds));
 }
 
 void BrevoGameView::OnUpdateSkin(const TTEvent& /*e*/) { OnUpdateSkin(); }
@@ -407,7 +395,6 @@ void BrevoGameView::OnDestroy() {
   if (gravityApplied_ && gravityScale != 0.0f) engine::Physics::SetGravity(engine::Physics::gravity() / gravityScale);
   gravityApplied_ = false;
   if (instance.Get() == this) instance.Reset();
-  Unsubscribe();
   // While the engine shuts down the managers are going too; asking for one would make a new one.
   if (engine::Engine::Get().shuttingDown()) return;
   if (AudioPlayer::HasInstance()) AudioPlayer::Instance()->ClearAll();

@@ -8,6 +8,7 @@
 #include "engine/core/Object.hpp"
 #include "game/data/ConfigRecords.hpp"
 #include "game/frame/TTEvent.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 #include "game/play/GameStep.hpp"
 
 #include <glm/glm.hpp>
@@ -189,11 +190,10 @@ class BrevoGameView : public engine::Component {
   void FlyGold(const glm::vec3& goldWorld);
   void PlayBurst(std::int32_t fruitId, const glm::vec3& at);
   void Subscribe();
-  void Unsubscribe();
 
   bool gravityApplied_ = false;
   engine::Handle<engine::GameObject> failObstacle_;
-  bool subscribed_ = false;
+  TTEventSubscription events_;
 };
 
 }  // namespace brevo

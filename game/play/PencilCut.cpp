@@ -1,27 +1,18 @@
 #include "game/play/PencilCut.hpp"
 
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 
 #include <string>
 
 namespace brevo {
 
 void PencilCut::Start() {
-  TTEventDispatcher::Instance()->AddEventListener(AppConstant::UpdateSkin, TTListenerSelector(this, &PencilCut::OnUpdateSkin));
-  subscribed_ = true;
+  events_.Listen(AppConstant::UpdateSkin, TTListenerSelector(this, &PencilCut::OnUpdateSkin));
   OnUpdateSkin();
-}
-
-void PencilCut::OnDestroy() {
-  if (!subscribed_ || !TTEventDispatcher::HasInstance()) return;
-  TTEventDispatcher::Instance()->RemoveEventListener(AppConstant::UpdateSkin,
-                                                     TTListenerSelector(this, &PencilCut::OnUpdateSkin));
 }
 
 void PencilCut::OnUpdateSkin(const TTEvent& /*e*/) { OnUpdateSkin(); }

@@ -2,18 +2,18 @@
 // The blade's tip, drawn in the current skin's material.
 #include "engine/core/Component.hpp"
 #include "game/frame/TTEvent.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 
 namespace brevo {
 
 class PencilCut : public engine::Component {
  public:
   void Start() override;
-  void OnDestroy() override;
   void OnUpdateSkin(const TTEvent& e);
   void OnUpdateSkin();
 
  private:
-  bool subscribed_ = false;
+  TTEventSubscription events_;
 };
 
 }  // namespace brevo

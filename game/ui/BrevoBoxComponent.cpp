@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Resources.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Localization.hpp"
@@ -10,7 +9,6 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 #include "game/play/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -110,17 +108,7 @@ void BrevoBoxComponent::OnUpdateKeyBox(const TTEvent& /*e*/) {
 }
 
 void BrevoBoxComponent::Start() {
-  TTEventDispatcher::Instance()->AddEventListener(Constant::OpenKeyBox,
-                                                  TTListenerSelector(this, &BrevoBoxComponent::OnUpdateKeyBox));
-  listening_ = true;
-}
-
-void BrevoBoxComponent::OnDestroy() {
-  // While the engine shuts down the bus is going too; asking for it would make a new one.
-  if (!listening_ || engine::Engine::Get().shuttingDown()) return;
-  TTEventDispatcher::Instance()->RemoveEventListener(Constant::OpenKeyBox,
-                                                     TTListenerSelector(this, &BrevoBoxComponent::OnUpdateKeyBox));
-  listening_ = false;
+  events_.Listen(Constant::OpenKeyBox, TTListenerSelector(this, &BrevoBoxComponent::OnUpdateKeyBox));
 }
 
 void BrevoBoxComponent::Popup() { DialogManager::Instance()->Popup(gameObject(), DialogManager::Params{}); }

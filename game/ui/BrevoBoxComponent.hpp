@@ -9,6 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "game/data/ConfigRecords.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,6 @@ class Text;
 
 namespace brevo {
 
-struct TTEvent;
 class BrevoBoxItemComponent;
 
 class BrevoBoxComponent : public engine::Component {
@@ -72,10 +72,9 @@ class BrevoBoxComponent : public engine::Component {
   void AllCompletedClicked();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  TTEventSubscription events_;
 };
 
 }  // namespace brevo

@@ -1,14 +1,12 @@
 #include "game/ui/BrevoSkinItemComponent.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/util/Utils.hpp"
 
@@ -34,17 +32,7 @@ void BrevoSkinItemComponent::Register() {
 }
 
 void BrevoSkinItemComponent::Start() {
-  TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateSkin,
-                                                  TTListenerSelector(this, &BrevoSkinItemComponent::OnUpdateSkin));
-  listening_ = true;
-}
-
-void BrevoSkinItemComponent::OnDestroy() {
-  // While the engine shuts down the bus is going too; asking for it would make a new one.
-  if (!listening_ || engine::Engine::Get().shuttingDown()) return;
-  TTEventDispatcher::Instance()->RemoveEventListener(Constant::UpdateSkin,
-                                                     TTListenerSelector(this, &BrevoSkinItemComponent::OnUpdateSkin));
-  listening_ = false;
+  events_.Listen(Constant::UpdateSkin, TTListenerSelector(this, &BrevoSkinItemComponent::OnUpdateSkin));
 }
 
 void BrevoSkinItemComponent::OnUpdateSkin(const TTEvent&) { Refresh(); }

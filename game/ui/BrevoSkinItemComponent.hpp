@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "game/data/ConfigRecords.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,6 @@ class Image;
 }
 
 namespace brevo {
-
-class TTEvent;
 
 class BrevoSkinItemComponent : public engine::Component {
  public:
@@ -42,11 +41,10 @@ class BrevoSkinItemComponent : public engine::Component {
   void ShowSelectedAnim();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnUpdateSkin(const TTEvent& e);
-  bool listening_ = false;
+  TTEventSubscription events_;
 };
 
 }  // namespace brevo

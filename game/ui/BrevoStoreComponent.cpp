@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Resources.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -16,7 +15,6 @@
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 #include "game/play/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -121,10 +119,8 @@ void BrevoStoreComponent::Close() { DialogManager::Instance()->Close(gameObject(
 
 void BrevoStoreComponent::Start() {
   if (PageView* pv = pageView.Get()) pv->OnPageChanged = [this](int index) { OnPageChanged(index); };
-  TTEventDispatcher* bus = TTEventDispatcher::Instance();
-  bus->AddEventListener(Constant::UpdateDiamonds, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateDiamonds));
-  bus->AddEventListener(Constant::UpdateSkin, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateSkin));
-  listening_ = true;
+  events_.Listen(Constant::UpdateDiamonds, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateDiamonds));
+  events_.Listen(Constant::UpdateSkin, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateSkin));
   OnUpdateBottomButton();
   UpdateCurrentSkin();
 }
@@ -133,12 +129,6 @@ void BrevoStoreComponent::OnDestroy() {
   Kill(freeDiamondSequence);
   Kill(randomSequence);
   if (PageView* pv = pageView.Get()) pv->OnPageChanged = nullptr;
-  // While the engine shuts down the bus is going too; asking for it would make a new one.
-  if (!listening_ || engine::Engine::Get().shuttingDown()) return;
-  TTEventDispatcher* bus = TTEventDispatcher::Instance();
-  bus->RemoveEventListener(Constant::UpdateDiamonds, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateDiamonds));
-  bus->RemoveEventListener(Constant::UpdateSkin, TTListenerSelector(this, &BrevoStoreComponent::OnUpdateSkin));
-  listening_ = false;
 }
 
 void BrevoStoreComponent::OnUpdateDiamonds(const TTEvent&) { OnUpdateBottomButton(); }

@@ -9,6 +9,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "game/data/ConfigRecords.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,6 @@ namespace brevo {
 
 class BrevoSkinPageComponent;
 class PageView;
-class TTEvent;
 
 class BrevoStoreComponent : public engine::Component {
  public:
@@ -93,7 +93,7 @@ class BrevoStoreComponent : public engine::Component {
   void SetScrolling(bool on);
   engine::SequencePtr StartPulse(engine::GameObject* node);
 
-  bool listening_ = false;
+  TTEventSubscription events_;
   bool randomAnimating_ = false;
 };
 

@@ -1,13 +1,11 @@
 #include "game/ui/DiamondsComponent.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
 #include "game/data/DiamondsUpdate.hpp"
-#include "game/frame/TTEventDispatcher.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/ui/NumberAnimation.hpp"
 
@@ -31,17 +29,7 @@ void DiamondsComponent::Start() {
     anim_ = anim;
     label->SetText(std::to_string(AppsMan::Instance()->GetDiamonds()));
   }
-  TTEventDispatcher::Instance()->AddEventListener(
-      Constant::UpdateDiamonds, TTListenerSelector(this, &DiamondsComponent::OnUpdateDiamonds));
-  listening_ = true;
-}
-
-void DiamondsComponent::OnDestroy() {
-  // While the engine shuts down the bus is going too; asking for it would make a new one.
-  if (!listening_ || engine::Engine::Get().shuttingDown()) return;
-  TTEventDispatcher::Instance()->RemoveEventListener(
-      Constant::UpdateDiamonds, TTListenerSelector(this, &DiamondsComponent::OnUpdateDiamonds));
-  listening_ = false;
+  events_.Listen(Constant::UpdateDiamonds, TTListenerSelector(this, &DiamondsComponent::OnUpdateDiamonds));
 }
 
 void DiamondsComponent::OnUpdateDiamonds(const TTEvent& e) {

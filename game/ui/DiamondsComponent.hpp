@@ -4,6 +4,7 @@
 // to the balance, 0.8 s), until it is destroyed.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 
 namespace engine {
 class Text;
@@ -11,7 +12,6 @@ class Text;
 
 namespace brevo {
 
-struct TTEvent;
 class NumberAnimation;
 
 class DiamondsComponent : public engine::Component {
@@ -21,12 +21,11 @@ class DiamondsComponent : public engine::Component {
   engine::Handle<engine::Text> lblDiamond;  // from the template
 
   void Start() override;
-  void OnDestroy() override;
   void OnUpdateDiamonds(const TTEvent& e);
 
  private:
   engine::Handle<NumberAnimation> anim_;
-  bool listening_ = false;
+  TTEventSubscription events_;
 };
 
 }  // namespace brevo

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace brevo {
 namespace {
@@ -147,7 +149,7 @@ TEST_F(TTEventDispatcherTest, ListenerRemovingItselfDoesNotDisturbTheWalk) {
   EXPECT_EQ(bus().ListenerCount("GameShow"), 2);
 }
 
-TEST_F(TTEventDispatcherTest, ShrinkingTheListEndsTheDispatchButStillReturnsTheStartCount) {
+TEST_F(TTEventDispatcherTest, RemovingTheRestSkipsThemButStillReturnsTheStartCount) {
   Probe* a = Make("A");
   Probe* b = Make("B");
   Probe* c = Make("C");
@@ -160,15 +162,172 @@ TEST_F(TTEventDispatcherTest, ShrinkingTheListEndsTheDispatchButStillReturnsTheS
   EXPECT_EQ(journal, (std::vector<std::string>{"C:GameShow"}));
 }
 
-TEST_F(TTEventDispatcherTest, ClearingEverythingDuringADispatchFinishesTheWalkSafely) {
+// Listeners A, B and C on "GameShow"; C, called first, changes the bus once. Whatever it removes is
+// not called later in that dispatch, nobody runs twice, and the dispatch still answers the three
+// registrations it began with.
+struct RemovalCase {
+  const char* name;
+  std::function<void(TTEventDispatcher&, Probe* a, Probe* b, Probe* c)> change;
+  std::vector<std::string> during;  // the dispatch in which C changes the bus
+  std::vector<std::string> next;    // the one after it
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+
+class TTEventRemovalTest : public TTEventDispatcherTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(TTEventRemovalTest, RemovedListenersAreSkippedAndNobodyRunsTwice) {
+  Probe* a = Make("A");
+  Probe* b = Make("B");
+  Probe* c = Make("C");
+  for (Probe* p : {a, b, c}) bus().AddEventListener("GameShow", Sel(p));
+  bool changed = false;
+  c->onCall = [&] {
+    if (changed) return;
+    changed = true;
+    GetParam().change(bus(), a, b, c);
+  };
+  EXPECT_EQ(bus().DispatchEvent("GameShow"), 3);
+  EXPECT_EQ(journal, GetParam().during);
+  journal.clear();
+  EXPECT_EQ(bus().DispatchEvent("GameShow"), static_cast<int>(GetParam().next.size()));
+  EXPECT_EQ(journal, GetParam().next);
+  EXPECT_EQ(bus().ListenerCount("GameShow"), static_cast<int>(GetParam().next.size()));
+}
+
+TTListenerSelector SelOf(Probe* p) { return TTListenerSelector(p, &Probe::OnEvent); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TTEventRemovalTest,
+    ::testing::Values(
+        RemovalCase{"AnEarlierOne",
+                    [](TTEventDispatcher& bus, Probe* a, Probe*, Probe*) { bus.RemoveEventListener("GameShow", SelOf(a)); },
+                    {"C:GameShow", "B:GameShow"},
+                    {"C:GameShow", "B:GameShow"}},
+        RemovalCase{"TheNextOne",
+                    [](TTEventDispatcher& bus, Probe*, Probe* b, Probe*) { bus.RemoveEventListener("GameShow", SelOf(b)); },
+                    {"C:GameShow", "A:GameShow"},
+                    {"C:GameShow", "A:GameShow"}},
+        RemovalCase{"ItselfAndAnEarlierOne",
+                    [](TTEventDispatcher& bus, Probe* a, Probe*, Probe* c) {
+                      bus.RemoveEventListener("GameShow", SelOf(c));
+                      bus.RemoveEventListener("GameShow", SelOf(a));
+                    },
+                    {"C:GameShow", "B:GameShow"},
+                    {"B:GameShow"}},
+        RemovalCase{"AnEarlierOneThatComesBackAtTheEnd",
+                    [](TTEventDispatcher& bus, Probe* a, Probe*, Probe*) {
+                      bus.RemoveEventListener("GameShow", SelOf(a));
+                      bus.AddEventListener("GameShow", SelOf(a));
+                    },
+                    {"C:GameShow", "B:GameShow"},
+                    {"A:GameShow", "C:GameShow", "B:GameShow"}},
+        RemovalCase{"EveryOneOfTheName",
+                    [](TTEventDispatcher& bus, Probe*, Probe*, Probe*) { bus.RemoveAllEventListeners("GameShow"); },
+                    {"C:GameShow"},
+                    {}},
+        RemovalCase{"EveryRegistrationOfOneTarget",
+                    [](TTEventDispatcher& bus, Probe* a, Probe*, Probe*) { bus.RemoveAllEventListenersWithTarget(a); },
+                    {"C:GameShow", "B:GameShow"},
+                    {"C:GameShow", "B:GameShow"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TTEventDispatcherTest, ANestedDispatchLeavesTheOuterWalkIntact) {
+  Probe* a = Make("A");
+  Probe* b = Make("B");
+  Probe* c = Make("C");
+  for (Probe* p : {a, b, c}) bus().AddEventListener("GameShow", Sel(p));
+  bool nested = false;
+  int inner = -1;
+  c->onCall = [&] {
+    if (nested) return;
+    nested = true;
+    bus().RemoveEventListener("GameShow", Sel(a));
+    inner = bus().DispatchEvent("GameShow");
+  };
+  EXPECT_EQ(bus().DispatchEvent("GameShow"), 3);
+  EXPECT_EQ(inner, 2);
+  // C, then the inner dispatch (C, B), then the rest of the outer one: B once more, never A.
+  EXPECT_EQ(journal, (std::vector<std::string>{"C:GameShow", "C:GameShow", "B:GameShow", "B:GameShow"}));
+  EXPECT_EQ(bus().ListenerCount("GameShow"), 2);
+}
+
+// How a subscriber dies without unsubscribing: freed at once, freed at the end of the frame in
+// which it was destroyed, or freed by a listener that runs before it in the same dispatch.
+enum class Death { Immediately, AtTheEndOfTheFrame, DuringTheDispatch };
+struct DeathCase {
+  const char* name;
+  Death death;
+};
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+
+class TTEventDeadListenerTest : public TTEventDispatcherTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(TTEventDeadListenerTest, ADestroyedListenerIsNeverCalledAndIsDropped) {
+  Probe* a = Make("A");
+  Probe* b = Make("B");
+  Probe* c = Make("C");
+  for (Probe* p : {a, b, c}) {
+    bus().AddEventListener("UpdateSkin", Sel(p));
+    bus().AddEventListener("UpdateDiamonds", Sel(p));
+  }
+  engine::GameObject* doomed = b->gameObject();
+  int expectedCount = 2;
+  switch (GetParam().death) {
+    case Death::Immediately:
+      engine::DestroyImmediate(doomed);
+      break;
+    case Death::AtTheEndOfTheFrame:
+      engine::Destroy(doomed);
+      Frames(1);
+      break;
+    case Death::DuringTheDispatch:
+      c->onCall = [doomed] { engine::DestroyImmediate(doomed); };
+      expectedCount = 3;  // B was still registered when the dispatch began
+      break;
+  }
+  EXPECT_EQ(bus().DispatchEvent("UpdateSkin"), expectedCount);
+  EXPECT_EQ(journal, (std::vector<std::string>{"C:UpdateSkin", "A:UpdateSkin"}));
+  c->onCall = nullptr;
+  EXPECT_EQ(bus().ListenerCount("UpdateSkin"), 2);
+
+  // The same holds for every other name it had, dispatched or not.
+  journal.clear();
+  EXPECT_EQ(bus().ListenerCount("UpdateDiamonds"), 2);
+  EXPECT_EQ(bus().DispatchEvent("UpdateDiamonds"), 2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"C:UpdateDiamonds", "A:UpdateDiamonds"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TTEventDeadListenerTest,
+                         ::testing::Values(DeathCase{"Immediately", Death::Immediately},
+                                           DeathCase{"AtTheEndOfTheFrame", Death::AtTheEndOfTheFrame},
+                                           DeathCase{"DuringTheDispatch", Death::DuringTheDispatch}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TTEventDispatcherTest, ClearingEverythingDuringADispatchSilencesTheRestOfTheWalk) {
   Probe* a = Make("A");
   Probe* b = Make("B");
   bus().AddEventListener("GameHide", Sel(a));
   bus().AddEventListener("GameHide", Sel(b));
   b->onCall = [&] { bus().RemoveAllEventListeners(""); };
   EXPECT_EQ(bus().DispatchEvent("GameHide"), 2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"B:GameHide", "A:GameHide"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"B:GameHide"}));
   EXPECT_EQ(bus().DispatchEvent("GameHide"), 0);
+
+  // What registers after the clear, in the same dispatch, is kept for the next one.
+  journal.clear();
+  bus().AddEventListener("GameHide", Sel(b));
+  bool cleared = false;
+  b->onCall = [&] {
+    if (cleared) return;
+    cleared = true;
+    bus().RemoveAllEventListeners("");
+    bus().AddEventListener("GameHide", Sel(a));
+  };
+  EXPECT_EQ(bus().DispatchEvent("GameHide"), 1);
+  EXPECT_EQ(bus().DispatchEvent("GameHide"), 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"B:GameHide", "A:GameHide"}));
 }
 
 TEST_F(TTEventDispatcherTest, RemoveAllByNameOrEverything) {
