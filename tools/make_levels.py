@@ -78,6 +78,28 @@ STEP_CELL = 1.5
 # after the winning step before the result opens, so these are longer: the run-on adds a step or
 # two, not five.
 UPGRADE_STEP_CELL = 4.0
+# The box each fruit model fills (x lateral, y up, z along the road) as the model library builds it,
+# (min corner, max corner), measured from the meshes; the fruit triggers are made from it. The level
+# tests check the shipped triggers against the meshes, so a changed fruit model shows there.
+FRUIT_BOUNDS = {
+    1: ((-0.3918, -0.3129, -0.4045), (0.4118, 0.4691, 0.4045)),
+    2: ((-0.3170, -0.4327, -0.3170), (0.3170, 0.5463, 0.3170)),
+    3: ((-0.3979, -0.4368, -0.4188), (0.4397, 0.4536, 0.4188)),
+    4: ((-0.3363, -0.2992, -0.2992), (0.3363, 0.2992, 0.2992)),
+    5: ((-0.4602, -0.2993, -0.2993), (0.4602, 0.2993, 0.2993)),
+    6: ((-0.2770, -0.2380, -0.2787), (0.2792, 0.2025, 0.2787)),
+    7: ((-0.3791, -0.3420, -0.3791), (0.3791, 0.4108, 0.3791)),
+    8: ((-0.6070, -0.2442, -0.1678), (0.5378, 0.1447, 0.1678)),
+    9: ((-0.5000, -0.5000, -0.6250), (0.5000, 0.5000, 0.6250)),
+    10: ((-0.3811, -0.4440, -0.4149), (0.3811, 0.4440, 0.4149)),
+    11: ((-0.3597, -0.4550, -0.3597), (0.3597, 0.7495, 0.3597)),
+    12: ((-0.2449, -0.3680, -0.2431), (0.2449, 0.3815, 0.2431)),
+    13: ((-0.3660, -0.2992, -0.2992), (0.3660, 0.2992, 0.2992)),
+    14: ((-0.3791, -0.3914, -0.3791), (0.3605, 0.3583, 0.3791)),
+    15: ((-0.4114, -0.3203, -0.2733), (0.4170, 0.3838, 0.2733)),
+    16: ((-0.4490, -0.3173, -0.4364), (0.4490, 0.3856, 0.4364)),
+}
+# Heights of the fruit's origin above the road.
 FRUIT_SIZES = {1: 0.4, 2: 0.36, 3: 0.42, 4: 0.3, 5: 0.3, 6: 0.28, 7: 0.38, 8: 0.5, 9: 0.5, 10: 0.37,
                11: 0.35, 12: 0.32, 13: 0.3, 14: 0.38, 15: 0.34, 16: 0.45}
 FRUIT_NAMES = {1: "Apple", 2: "Pear", 3: "Coconut", 4: "Lime", 5: "Lemon", 6: "Blueberry", 7: "Orange",
@@ -85,7 +107,12 @@ FRUIT_NAMES = {1: "Apple", 2: "Pear", 3: "Coconut", 4: "Lime", 5: "Lemon", 6: "B
                14: "Peach", 15: "Mango", 16: "Pumpkin"}
 DOOR_PIECES = 9
 MOVER_TOP_SPEED = 1.4
-FRUIT_TOUCH_SHARE = 0.75
+# A fruit is cut by the vertical plane along the blade's edge, so a touch must leave that plane
+# inside the skin: the trigger stays in from the skin by the blade's half thickness, by the distance
+# at which the physics already reports a touch (0.01) with some room (TOUCH_SLACK), and by the depth
+# the run controller keeps a cut inside the skin (CUT_INSET, as BrevoGameView::CUT_INSET).
+TOUCH_SLACK = 0.03
+CUT_INSET = 0.02
 
 
 def r3(v):
@@ -151,13 +178,24 @@ def box(size, center=(0, 0, 0), trigger=False):
 # ---------------------------------------------------------------------------------------------
 # Small prefabs.
 
+def fruit_trigger(kind):
+    """A sphere on the middle of the fruit's box, as wide as the blade's plane can cut it."""
+    lo, hi = FRUIT_BOUNDS[kind]
+    center = [(a + b) / 2 for a, b in zip(lo, hi)]
+    half_width = (hi[0] - lo[0]) / 2
+    radius = half_width - BLADE_THICKNESS / 2 - TOUCH_SLACK - CUT_INSET
+    if radius <= 0:
+        raise ValueError("fruit %d is too narrow for the blade to touch and cut it" % kind)
+    # Rounded down, so that the written radius keeps the room it is given.
+    return {"type": "SphereCollider", "isTrigger": True, "center": r3(center),
+            "radius": math.floor(radius * 1000) / 1000}
+
+
 def fruit_prefab(kind):
-    size = FRUIT_SIZES[kind]
     return obj(FRUIT_NAMES[kind], tag="Fruit", components=[
         {"type": "Fruit", "fruitId": kind},
         renderer(MESH_FRUIT + str(kind), MESH_FRUIT + str(kind)),
-        # A little inside the skin, so that whatever the blade touches its plane really cuts.
-        {"type": "SphereCollider", "isTrigger": True, "radius": round(size * FRUIT_TOUCH_SHARE, 3)},
+        fruit_trigger(kind),
     ])
 
 

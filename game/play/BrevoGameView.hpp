@@ -165,6 +165,9 @@ class BrevoGameView : public engine::Component {
 
   // Halves and bursts live this long.
   static constexpr float SLICED_LIFETIME = 3.0f;
+  // A cut moved onto a fruit the blade only grazes stays this far inside the skin, so that the
+  // smaller half is a slice and not a sliver.
+  static constexpr float CUT_INSET = 0.02f;
   static constexpr float WIN_ADS_DELAY = 0.6f;
   static constexpr float WIN_RESULT_DELAY = 0.4f;
   static constexpr float FAIL_RESULT_DELAY = 0.6f;

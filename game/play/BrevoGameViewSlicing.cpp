@@ -1,9 +1,12 @@
 // BrevoGameView: cutting fruit and flying gold to the counter.
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/render/ConvexHull.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -18,6 +21,10 @@
 #include "game/play/PulpBurstEffect.hpp"
 #include "game/services/AudioPlayer.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace brevo {
@@ -33,6 +40,78 @@ glm::vec3 RenderedCenter(engine::GameObject* go) {
   auto* renderer = go->GetComponent<engine::MeshRenderer>();
   if (!renderer) renderer = go->GetComponentInChildren<engine::MeshRenderer>(true);
   return renderer ? renderer->bounds().center : go->transform()->position();
+}
+
+// The blade's cutting edge seen from above, as world (x, z): its collider's long axis, which turns
+// with the blade as it steers, and how far the collider reaches to either side of that line. A
+// blade without a box collider cuts at its position.
+struct BladeEdge {
+  glm::vec2 from{0.0f};
+  glm::vec2 to{0.0f};
+  float halfThickness = 0.0f;
+};
+
+BladeEdge EdgeOf(const engine::GameObject* blade) {
+  const engine::Transform* t = blade->transform();
+  const glm::vec3 p = t->position();
+  BladeEdge edge{{p.x, p.z}, {p.x, p.z}, 0.0f};
+  const auto* box = blade->GetComponent<engine::BoxCollider>();
+  if (!box) return edge;
+  const glm::mat4 m = t->localToWorldMatrix();
+  const glm::vec3 half = box->size() * 0.5f;
+  const glm::vec3 a = m * glm::vec4(box->center() - glm::vec3(0.0f, 0.0f, half.z), 1.0f);
+  const glm::vec3 b = m * glm::vec4(box->center() + glm::vec3(0.0f, 0.0f, half.z), 1.0f);
+  edge.from = {a.x, a.z};
+  edge.to = {b.x, b.z};
+  edge.halfThickness = glm::length(glm::mat3(m) * glm::vec3(half.x, 0.0f, 0.0f));
+  return edge;
+}
+
+// World x of the point nearest to `at`, seen from above, of the line the edge runs along: the way
+// the blade goes, since the run turns it to face where it steers.
+float NearestX(const BladeEdge& edge, const glm::vec3& at) {
+  const glm::vec2 d = edge.to - edge.from;
+  const float length2 = glm::dot(d, d);
+  if (!(length2 > 0.0f)) return edge.from.x;
+  return edge.from.x + glm::dot(glm::vec2(at.x, at.z) - edge.from, d) / length2 * d.x;
+}
+
+// World x range of the object's mesh, vertex by vertex (the renderer's box is wider than the mesh
+// once the object is turned).
+std::optional<glm::vec2> MeshSpanX(const engine::GameObject* go) {
+  const auto* renderer = go->GetComponent<engine::MeshRenderer>();
+  const std::shared_ptr<engine::Mesh> mesh = renderer ? renderer->mesh() : nullptr;
+  if (!mesh || mesh->positions.empty()) return std::nullopt;
+  const glm::mat4 m = go->transform()->localToWorldMatrix();
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  for (const glm::vec3& p : mesh->positions) {
+    const float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  return glm::vec2(lo, hi);
+}
+
+// Where the blade cuts the fruit centred at c: at the x where its edge's line passes nearest that
+// centre, which is the blade's own x while it runs straight; a blade turned to steer crosses the
+// fruit aslant, and the plane goes through the middle of that crossing. A blade that grazes the
+// fruit with the side of its collider, beyond where that plane meets the skin, cuts it at the
+// nearest plane inside the skin, as the player sees it touched. `drift` is how much further the
+// collider may have stood when the touch was found. A fruit the blade cannot be touching keeps the
+// blade's plane, which misses it.
+float CutX(const BladeEdge& edge, const glm::vec3& c, const std::optional<glm::vec2>& span, float drift) {
+  const float x = NearestX(edge, c);
+  if (!span) return x;
+  const float inset = std::min(BrevoGameView::CUT_INSET, 0.25f * (span->y - span->x));
+  const float lo = span->x + inset;
+  const float hi = span->y - inset;
+  if (x >= lo && x <= hi) return x;
+  const float reach = edge.halfThickness + drift;
+  const float bladeLo = std::min(edge.from.x, edge.to.x) - reach;
+  const float bladeHi = std::max(edge.from.x, edge.to.x) + reach;
+  if (bladeHi < span->x || bladeLo > span->y) return x;
+  return std::clamp(x, lo, hi);
 }
 
 glm::vec4 Rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
@@ -80,8 +159,15 @@ void BrevoGameView::SliceFruit(engine::GameObject* fruit) {
   if (!kind) engine::Log::Warn("BrevoGameView: fruit without a Fruit component: {}", fruit->name());
   const std::int32_t id = kind ? kind->fruitId : 0;
   const glm::vec3 c = RenderedCenter(fruit);
-  engine::GameObject* blade = player.Get();
-  const float bx = blade ? blade->transform()->position().x : c.x;
+  float bx = c.x;
+  if (const engine::GameObject* blade = player.Get()) {
+    // The physics finds a touch where the bodies stood before its step, up to its contact distance
+    // apart; the blade has moved on by one step since.
+    const engine::Rigidbody* rb = playerRb.Get();
+    const float drift = engine::PhysicsWorld::CONTACT_DISTANCE +
+                        (rb ? std::fabs(rb->velocity().x) * engine::Time::fixedDeltaTime() : 0.0f);
+    bx = CutX(EdgeOf(blade), c, MeshSpanX(fruit), drift);
+  }
   const glm::vec3 cutPoint{bx, c.y, c.z};
 
   std::shared_ptr<engine::Material> face = engine::Material::Load(AppConstant::GamePrefix + "3DModels/SkinMaterial" + std::to_string(id));
@@ -98,7 +184,7 @@ void BrevoGameView::SliceFruit(engine::GameObject* fruit) {
     AddSlicedFruitRigidBody(parts[1], !firstIsLeft);
     engine::Destroy(fruit);
   } else {
-    engine::Log::Error("cut failed");
+    engine::Log::Error("cut failed: {} by the plane x = {}", fruit->name(), bx);
   }
   ++collectedFruit;
   PlayBurst(id, cutPoint);

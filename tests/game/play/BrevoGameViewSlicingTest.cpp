@@ -1,13 +1,26 @@
+#include "engine/assets/Resources.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "game/play/BrevoGameScene.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/Fruit.hpp"
+#include "game/play/PlayComponents.hpp"
+#include "game/play/models/ModelLibrary.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace brevo {
 namespace {
@@ -130,6 +143,171 @@ TEST_F(SliceFruitTest, TheMeshSlicerCutsTheFruitWhereTheBladePasses) {
   }
   Step();
   EXPECT_FALSE(fruit.IsAlive());
+}
+
+// The game scene as the game builds it, with the shipped blade, and fruit taken from the shipped
+// levels. The blade glides past a fruit as a run moves it: at the run's forward speed, steering
+// sideways at a steady speed and turned to face where it goes, its edge passing the fruit's middle
+// at a chosen distance.
+class ShippedFruitCutTest : public test::PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    RegisterPlayComponents();
+    RegisterModels();
+    view = BrevoGameScene::Build();
+    Step();
+    blade = view->player.Get();
+    ASSERT_NE(blade, nullptr);
+    body = blade->GetComponent<engine::Rigidbody>();
+    auto* edge = blade->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(edge, nullptr);
+    bladeHalfThickness = edge->size().x * 0.5f;
+    // Only the fruit of each case stands in the level.
+    level = view->ndLevel.Get();
+    DropShippedLevel();
+  }
+
+  // A fruit of this kind as a shipped level places it, moved into the scene's level at (0, its
+  // height, z), square to the road as when the blade reaches it.
+  engine::GameObject* ShippedFruit(int kind, float z) {
+    for (int id = 1; id <= 20; ++id) {
+      engine::GameObject* shipped = engine::Resources::Instantiate("Brevo/Prefabs/Levels/Level " + std::to_string(id));
+      if (!shipped) continue;
+      engine::GameObject* found = nullptr;
+      for (Fruit* f : shipped->GetComponentsInChildren<Fruit>(true)) {
+        if (f->fruitId == kind) {
+          found = f->gameObject();
+          break;
+        }
+      }
+      if (found) {
+        found->transform()->SetParent(level->transform(), true);
+        const float height = found->transform()->position().y;
+        found->transform()->SetPosition({0.0f, height, z});
+        found->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      }
+      engine::DestroyImmediate(shipped);
+      if (found) return found;
+    }
+    ADD_FAILURE() << "no shipped level has fruit " << kind;
+    return nullptr;
+  }
+
+  // Sends the blade past the point `middle` along a straight line at lateral speed `lat`, its edge
+  // crossing the fruit's row `offset` to the side of it, and runs until it is well past.
+  void GlidePast(const glm::vec3& middle, float lat, float offset) {
+    const float forward = view->GameMoveSpeed;
+    const float slope = lat / forward;
+    const glm::vec3 at = blade->transform()->position();
+    blade->transform()->SetPosition({middle.x + offset - APPROACH * slope, at.y, middle.z - APPROACH});
+    blade->transform()->SetEulerAngles({0.0f, std::atan(slope) * 57.29578f, 0.0f});
+    body->SetVelocity({lat, 0.0f, forward});
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    for (int i = 0; i < 300 && blade->transform()->position().z < middle.z + APPROACH; ++i) Step();
+  }
+
+  // Local x at which the slicer's halves meet, from the half on the plane's negative side.
+  static float CutAt(const std::string& fruitName) {
+    engine::GameObject* lower = engine::GameObject::Find(fruitName + "_lower");
+    engine::GameObject* upper = engine::GameObject::Find(fruitName + "_upper");
+    if (!lower || !upper) return NAN;
+    const auto* l = lower->GetComponent<engine::MeshRenderer>();
+    const auto* u = upper->GetComponent<engine::MeshRenderer>();
+    if (!l || !u || !l->mesh() || !u->mesh()) return NAN;
+    EXPECT_NEAR(l->mesh()->bounds().max().x, u->mesh()->bounds().min().x, 1e-4f);
+    return l->mesh()->bounds().max().x;
+  }
+  static void DropHalves(const std::string& fruitName) {
+    for (const char* side : {"_lower", "_upper"}) {
+      if (engine::GameObject* half = engine::GameObject::Find(fruitName + side)) engine::DestroyImmediate(half);
+    }
+  }
+
+  static constexpr float APPROACH = 2.0f;
+  float bladeHalfThickness = 0.0f;
+};
+
+// Lateral speeds of the blade (the run turns it to face where it goes: 0 runs straight, 6.5 is
+// turned 52 degrees) and where its edge passes the fruit's middle, as a share of the farthest it
+// can pass and still touch it (its trigger's radius and the blade's half thickness). Past 1 the
+// blade misses the fruit.
+constexpr float LATERAL_SPEEDS[] = {0.0f, 2.5f, -4.0f, 6.5f};
+constexpr float EDGE_SHARES[] = {-1.1f, -0.98f, -0.9f, -0.5f, 0.0f, 0.5f, 0.9f, 0.98f, 1.1f};
+
+class EveryShippedFruitTest : public ShippedFruitCutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryShippedFruitTest, TheBladeCutsItWhereverItTouchesItAndMissesItBeyond) {
+  const int kind = GetParam();
+  float z = 6.0f;
+  for (float lat : LATERAL_SPEEDS) {
+    for (float share : EDGE_SHARES) {
+      SCOPED_TRACE("lateral speed " + std::to_string(lat) + ", edge share " + std::to_string(share));
+      engine::GameObject* fruit = ShippedFruit(kind, z);
+      ASSERT_NE(fruit, nullptr);
+      z += 6.0f;
+      const std::string name = fruit->name();
+      engine::Handle<engine::GameObject> handle(fruit);
+      auto* trigger = fruit->GetComponent<engine::SphereCollider>();
+      ASSERT_NE(trigger, nullptr);
+      const glm::vec3 middle = fruit->GetComponent<engine::MeshRenderer>()->bounds().center;
+      const glm::vec3 origin = fruit->transform()->position();
+      const float cosine = view->GameMoveSpeed / std::hypot(view->GameMoveSpeed, lat);
+      // Measured across the blade's line, the edge passes the middle `share` of its reach away;
+      // along the fruit's row that is further by 1 / cosine.
+      const float across = share * (trigger->radius() + bladeHalfThickness);
+      const int before = view->collectedFruit;
+
+      GlidePast(middle, lat, across / cosine);
+
+      if (std::fabs(share) > 1.0f) {
+        EXPECT_TRUE(handle.IsAlive()) << "the blade passed clear of the fruit";
+        EXPECT_EQ(view->collectedFruit, before);
+        if (handle.IsAlive()) engine::DestroyImmediate(fruit);
+        continue;
+      }
+      EXPECT_EQ(view->collectedFruit, before + 1) << "the blade touched the fruit once";
+      EXPECT_FALSE(handle.IsAlive()) << "the touched fruit is cut";
+      // The cut falls where the edge passes nearest the fruit's middle: under the blade when it
+      // runs straight.
+      EXPECT_NEAR(CutAt(name), middle.x - origin.x + across * cosine, 2e-3f);
+      DropHalves(name);
+    }
+  }
+  EXPECT_FALSE(engine::Log::Captured("cut failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedFruitTest, ::testing::Range(1, 17));
+
+// A fruit whose trigger reaches the whole width of its skin is touched by the side of the blade
+// while the blade's plane passes beside it: it is cut at the nearest plane inside the skin, where
+// the blade touched it, rather than left whole.
+TEST_F(ShippedFruitCutTest, ABladeGrazingTheSkinCutsItAtTheSkin) {
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side > 0 ? "blade on the right" : "blade on the left");
+    engine::GameObject* fruit = ShippedFruit(12, side > 0 ? 6.0f : 12.0f);
+    ASSERT_NE(fruit, nullptr);
+    const std::string name = fruit->name();
+    engine::Handle<engine::GameObject> handle(fruit);
+    const auto* mesh = fruit->GetComponent<engine::MeshRenderer>()->mesh().get();
+    const float halfWidth = mesh->bounds().extents.x;
+    fruit->GetComponent<engine::SphereCollider>()->SetRadius(halfWidth);
+    const glm::vec3 middle = fruit->GetComponent<engine::MeshRenderer>()->bounds().center;
+    const float skin = side > 0 ? mesh->bounds().max().x - BrevoGameView::CUT_INSET
+                                : mesh->bounds().min().x + BrevoGameView::CUT_INSET;
+
+    GlidePast(middle, 0.0f, side * (halfWidth + bladeHalfThickness * 0.8f));
+
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_NEAR(CutAt(name), skin, 1e-3f);
+    DropHalves(name);
+  }
+  EXPECT_EQ(view->collectedFruit, 2);
+  EXPECT_FALSE(engine::Log::Captured("cut failed"));
 }
 
 struct ColorCase {

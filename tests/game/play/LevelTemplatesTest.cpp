@@ -5,14 +5,17 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/play/BrevoBend.hpp"
+#include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/Fruit.hpp"
 #include "game/play/MultiReward.hpp"
@@ -157,6 +160,55 @@ TEST_P(EveryLevelTest, BuildsWithAFinishTheStepsAndCuttableFruit) {
   if (id >= 4) {
     EXPECT_FALSE(bends.empty()) << "level " << id << " should bend";
     EXPECT_GE(Tagged(level, "Obstacle").size(), 3u) << "level " << id << " should ask for steering";
+  }
+}
+
+// A fruit is cut by the vertical plane along the blade's edge, across the road. Wherever the
+// blade's collider touches a fruit's trigger, that plane must pass through the fruit's mesh, with
+// room for the cut to stay inside the skin: the trigger sits on the middle of the mesh and reaches
+// across no further than the mesh is wide, less the blade's half thickness and the distance at
+// which the physics already reports a touch. Fruit stand square to their road, so their own x is
+// across the road when the blade reaches them.
+TEST_P(EveryLevelTest, EveryTouchOfAFruitLeavesTheBladesPlaneInsideItsMesh) {
+  engine::GameObject* blade = Build("Brevo/Prefabs/Blade");
+  ASSERT_NE(blade, nullptr);
+  auto* edge = blade->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(edge, nullptr);
+  const float bladeHalfThickness = edge->size().x * 0.5f * blade->transform()->lossyScale().x;
+
+  engine::GameObject* level = Build("Brevo/Prefabs/Levels/Level " + std::to_string(GetParam()));
+  ASSERT_NE(level, nullptr);
+  const auto fruit = Tagged(level, "Fruit");
+  ASSERT_FALSE(fruit.empty());
+  for (engine::GameObject* f : fruit) {
+    SCOPED_TRACE(f->name());
+    EXPECT_NEAR(glm::length(f->transform()->lossyScale() - glm::vec3(1.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(f->transform()->up().y, 1.0f, 1e-4f) << "a fruit stands upright";
+    auto* trigger = f->GetComponent<engine::SphereCollider>();
+    auto* renderer = f->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->mesh(), nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_GT(trigger->radius(), 0.0f);
+
+    float lo = 1e9f, hi = -1e9f;
+    for (const glm::vec3& p : renderer->mesh()->positions) {
+      lo = std::min(lo, p.x);
+      hi = std::max(hi, p.x);
+    }
+    // The cut aims at the middle of what is drawn, the touch at the trigger's centre.
+    const glm::vec3 middle = renderer->mesh()->bounds().center;
+    const float aside = glm::length(glm::vec2(trigger->center().x - middle.x, trigger->center().z - middle.z));
+    EXPECT_LE(aside, 0.002f) << "trigger centre " << trigger->center().x << ", " << trigger->center().z
+                             << "; mesh middle " << middle.x << ", " << middle.z;
+    const float reach = trigger->radius() + bladeHalfThickness + engine::PhysicsWorld::CONTACT_DISTANCE + aside;
+    EXPECT_GE(trigger->center().x - reach, lo + BrevoGameView::CUT_INSET - 1e-4f)
+        << "mesh x " << lo << ".." << hi << ", trigger radius " << trigger->radius() << ", touched from "
+        << reach << " off the trigger's centre";
+    EXPECT_LE(trigger->center().x + reach, hi - BrevoGameView::CUT_INSET + 1e-4f)
+        << "mesh x " << lo << ".." << hi << ", trigger radius " << trigger->radius() << ", touched from "
+        << reach << " off the trigger's centre";
   }
 }
 
