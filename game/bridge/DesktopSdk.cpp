@@ -1,5 +1,6 @@
 #include "game/bridge/DesktopSdk.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
@@ -52,6 +53,11 @@ DesktopSdk::DesktopSdk(DesktopSdkSettings settings, ProcessLauncher launcher)
     : settings_(std::move(settings)),
       launcher_(ChooseLauncher(settings_, std::move(launcher))),
       readinessRandom_(settings_.adSeed) {}
+
+DesktopSdk::~DesktopSdk() {
+  // Replaced or torn down with a panel up: the game must not stay frozen under an advert that is gone.
+  if (engine::Engine* e = engine::Engine::TryGet(); e && panel_) e->ReleasePause(ADVERT_PAUSE);
+}
 
 DesktopSdk* DesktopSdk::Active() { return dynamic_cast<DesktopSdk*>(&NativeBridge::Get().Sdk()); }
 
@@ -166,7 +172,7 @@ void DesktopSdk::ShowInterstitial() {
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;
   }
-  panel_.emplace(DesktopAdPanel::Kind::Interstitial, settings_.adSeconds);
+  OpenPanel(DesktopAdPanel::Kind::Interstitial);
   SendCallback("onShowInterstitialAdStart");
 }
 
@@ -178,8 +184,13 @@ void DesktopSdk::ShowRewardVideo() {
     SendCallback("onShowVideoAdEnd");
     return;
   }
-  panel_.emplace(DesktopAdPanel::Kind::RewardedVideo, settings_.adSeconds);
+  OpenPanel(DesktopAdPanel::Kind::RewardedVideo);
   SendCallback("onShowVideoAdBegin");
+}
+
+void DesktopSdk::OpenPanel(DesktopAdPanel::Kind kind) {
+  panel_.emplace(kind, settings_.adSeconds);
+  engine::Time::Pause(ADVERT_PAUSE);
 }
 
 bool DesktopSdk::PressSkip() {
@@ -200,6 +211,7 @@ void DesktopSdk::Update(float unscaledDt) {
 void DesktopSdk::FinishPanel() {
   const DesktopAdPanel done = *panel_;
   panel_.reset();
+  engine::Time::Unpause(ADVERT_PAUSE);
   if (done.kind() == DesktopAdPanel::Kind::Interstitial) {
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;

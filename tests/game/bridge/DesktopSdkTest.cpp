@@ -144,6 +144,53 @@ TEST_F(DesktopSdkTest, InterstitialStaysUpForItsTimeAndCannotBeSkipped) {
   EXPECT_EQ(sdk.panel(), nullptr);
 }
 
+// As on a phone, the game stands still under a full-screen advert; the panel's own countdown runs
+// on the frame clock, and game time goes on once the panel has gone.
+TEST_F(DesktopSdkTest, AFullScreenPanelHoldsGameTimeStillWhileItCountsDown) {
+  struct Case {
+    const char* name;
+    const char* show;
+    bool skip;
+  };
+  for (const Case& c : {Case{"interstitial", "showInterstitalAd", false},
+                        Case{"video watched", "showRewardVideoAd", false},
+                        Case{"video skipped", "showRewardVideoAd", true}}) {
+    SCOPED_TRACE(c.name);
+    DesktopSdk& sdk = Use(Seconds(1.0f));
+    Frames(1);
+    utils().CallStatic(c.show, {"default"});
+    EXPECT_TRUE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+    const float gameTime = engine::Time::time();
+    RunFor(0.5f);
+    ASSERT_NE(sdk.panel(), nullptr);
+    EXPECT_LT(sdk.panel()->secondsLeft(), 0.55f);
+    if (c.skip) {
+      ASSERT_TRUE(sdk.PressSkip());
+    }
+    for (int i = 0; i < 60 && sdk.panel(); ++i) Frames(1);
+    EXPECT_EQ(sdk.panel(), nullptr);
+    EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+    EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "no game time passed under the panel";
+    Frames(2);
+    EXPECT_GT(engine::Time::time(), gameTime);
+  }
+}
+
+TEST_F(DesktopSdkTest, NoPanelNoPauseAndAReplacedSdkLeavesNoPauseBehind) {
+  DesktopSdkSettings never;
+  never.ads = AdReadiness::Never;
+  Use(never);
+  utils().CallStatic("showInterstitalAd", {"default"});
+  utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+  EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+
+  Use(Seconds(5.0f));
+  utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+  ASSERT_TRUE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+  Use();
+  EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+}
+
 TEST_F(DesktopSdkTest, ReadinessFollowsTheSetting) {
   DesktopSdkSettings never;
   never.ads = AdReadiness::Never;
