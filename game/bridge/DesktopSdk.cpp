@@ -95,7 +95,8 @@ DesktopSdk::Answer DesktopSdk::Dispatch(const std::string& method, const SdkArgs
     return {};
   }
   if (method == "isShowBannerAd") return yes(bannerShown_);
-  if (method == "isInterstitialAdReady" || method == "isRewardVideoReady") return yes(AdAvailable());
+  if (method == "isInterstitialAdReady") return yes(AdReady(interstitialSlot_));
+  if (method == "isRewardVideoReady") return yes(AdReady(videoSlot_));
   if (method == "showInterstitalAd") {
     ShowInterstitial();
     return {};
@@ -156,17 +157,36 @@ DesktopSdk::Answer DesktopSdk::Dispatch(const std::string& method, const SdkArgs
   return {};
 }
 
-bool DesktopSdk::AdAvailable() {
+bool DesktopSdk::AdReady(AdSlot& slot) {
   switch (settings_.ads) {
     case AdReadiness::Always: return true;
     case AdReadiness::Never: return false;
-    case AdReadiness::Random: return (readinessRandom_() & 1u) != 0;
+    case AdReadiness::Random:
+      // Callers ask before they show, some twice: every answer of one cycle must agree, or a
+      // request would be dropped between the two.
+      if (!slot.ready) {
+        slot.ready = (readinessRandom_() & 1u) != 0;
+        slot.reloadIn = settings_.adReloadSeconds;
+      }
+      return *slot.ready;
   }
   return false;
 }
 
+bool DesktopSdk::TakeAd(AdSlot& slot) {
+  if (panel_ || !AdReady(slot)) return false;
+  slot.ready.reset();  // the next advert loads when it is next asked for
+  return true;
+}
+
+void DesktopSdk::ReloadFailed(AdSlot& slot, float unscaledDt) {
+  if (!slot.ready || *slot.ready) return;
+  slot.reloadIn -= std::max(0.0f, unscaledDt);
+  if (slot.reloadIn <= 0.0f) slot.ready.reset();
+}
+
 void DesktopSdk::ShowInterstitial() {
-  if (panel_ || settings_.ads == AdReadiness::Never) {
+  if (!TakeAd(interstitialSlot_)) {
     // A device answers every show; one that cannot run ends at once.
     engine::Log::Warn("DesktopSdk no interstitial to show");
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
@@ -177,7 +197,7 @@ void DesktopSdk::ShowInterstitial() {
 }
 
 void DesktopSdk::ShowRewardVideo() {
-  if (panel_ || settings_.ads == AdReadiness::Never) {
+  if (!TakeAd(videoSlot_)) {
     engine::Log::Warn("DesktopSdk no rewarded video to show");
     SendCallback("onShowVideoAdBegin");
     SendCallback("onVideoAdFinished", nlohmann::json{{"isSkipped", true}}.dump());
@@ -201,6 +221,8 @@ bool DesktopSdk::PressSkip() {
 
 void DesktopSdk::Update(float unscaledDt) {
   shakeSecondsLeft_ = std::max(0.0f, shakeSecondsLeft_ - unscaledDt);
+  ReloadFailed(interstitialSlot_, unscaledDt);
+  ReloadFailed(videoSlot_, unscaledDt);
   if (panel_) {
     panel_->Update(unscaledDt);
     if (panel_->finished()) FinishPanel();

@@ -66,9 +66,19 @@ class DesktopSdk : public INativeSdk {
     std::int32_t number = 0;
     std::string text;
   };
+  // One kind of advert's current cycle under random readiness: the answer drawn when it loaded
+  // (none yet: the next query loads) and, after a failed load, the time until it is tried again.
+  struct AdSlot {
+    std::optional<bool> ready;
+    float reloadIn = 0.0f;
+  };
+
   Answer Dispatch(const std::string& method, const SdkArgs& args);
 
-  bool AdAvailable();
+  bool AdReady(AdSlot& slot);
+  // Whether an advert of the slot's kind can be shown now; a shown one is used up.
+  bool TakeAd(AdSlot& slot);
+  void ReloadFailed(AdSlot& slot, float unscaledDt);
   void ShowInterstitial();
   void ShowRewardVideo();
   void OpenPanel(DesktopAdPanel::Kind kind);
@@ -82,6 +92,8 @@ class DesktopSdk : public INativeSdk {
   DesktopSdkSettings settings_;
   DesktopLauncher launcher_;
   std::mt19937 readinessRandom_;
+  AdSlot interstitialSlot_;
+  AdSlot videoSlot_;
   std::optional<DesktopAdPanel> panel_;
   bool bannerShown_ = false;
   float shakeSecondsLeft_ = 0.0f;
