@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
@@ -171,7 +172,18 @@ int GameHost::RunHeadless() {
     frames = static_cast<std::int64_t>(options_.lastLevel - options_.firstLevel + 1) * 400 * 60;
   }
   engine::Engine& engine = engine::Engine::Get();
-  for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) engine.Tick(HEADLESS_DT);
+  // The game's clock follows the simulated frames from now on: timed rules (the interstitial
+  // interval, cool-downs, trial skins) see the time a player would, however fast frames are made.
+  engine::Clock::Fix(engine::Clock::NowLocalMillis(), engine::Clock::UtcOffsetSeconds());
+  double simulatedMillis = 0.0;
+  std::int64_t clockMillis = 0;
+  for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) {
+    engine.Tick(HEADLESS_DT);
+    simulatedMillis += HEADLESS_DT * 1000.0;
+    const auto due = static_cast<std::int64_t>(simulatedMillis);
+    engine::Clock::Advance(due - clockMillis);
+    clockMillis = due;
+  }
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
                     engine.scenes().GetActiveScene().name());
   if (options_.autoplay) {

@@ -150,8 +150,10 @@ void Engine::Tick(float realDt) {
     dt = 0;
     zeroNextDelta_ = false;
   }
+  // Sampled once, so that every stage of a frame agrees on it.
+  t.paused = !pauseReasons_.empty();
   t.unscaledDeltaTime = dt;
-  t.deltaTime = dt * t.timeScale;
+  t.deltaTime = t.paused ? 0.0f : dt * t.timeScale;
   t.time += t.deltaTime;
   t.unscaledTime += dt;
   ++t.frameCount;
@@ -317,6 +319,19 @@ void Engine::FlushDestroyQueue() {
       if (Object* o = h.Get()) DestroyNow(o);
     }
   }
+}
+
+void Engine::HoldPause(std::string_view reason) {
+  if (pauseReasons_.emplace(reason).second) Log::Info("game time paused: {}", reason);
+}
+
+void Engine::ReleasePause(std::string_view reason) {
+  const auto it = pauseReasons_.find(reason);
+  if (it == pauseReasons_.end()) return;
+  pauseReasons_.erase(it);
+  Log::Info("game time pause released: {}", reason);
+  // Whatever the host's clock did meanwhile, the first running frame starts from where time stood.
+  if (pauseReasons_.empty()) zeroNextDelta_ = true;
 }
 
 void Engine::SendApplicationPause(bool paused) {

@@ -13,6 +13,9 @@
 
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +86,12 @@ class Engine {
   }
   bool quitRequested() const { return quitRequested_; }
   int exitCode() const { return exitCode_; }
+
+  // The pause of game time, by reason (see Time::Pause). Takes effect from the next frame.
+  void HoldPause(std::string_view reason);
+  void ReleasePause(std::string_view reason);
+  bool PauseHeldBy(std::string_view reason) const { return pauseReasons_.contains(reason); }
+  const std::set<std::string, std::less<>>& pauseReasons() const { return pauseReasons_; }
 
   // Platform notices, forwarded to every active component.
   void SendApplicationPause(bool paused);
@@ -159,6 +168,7 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
   float fixedAccumulator_ = 0.0f;
+  std::set<std::string, std::less<>> pauseReasons_;
   bool zeroNextDelta_ = false;
   bool shuttingDown_ = false;
   bool quitRequested_ = false;

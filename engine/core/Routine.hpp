@@ -4,9 +4,9 @@
 //   Routine Blink() { for (;;) { Toggle(); co_await WaitForSeconds(0.5f); } }
 //   StartCoroutine(Blink());
 //
-// Waits: WaitForSeconds (game time, scaled), WaitForSecondsRealtime (unscaled), NextFrame,
-// WaitUntil(predicate). A routine belongs to the component that started it and is cancelled when
-// that component dies or its object is deactivated.
+// Waits: WaitForSeconds (game time, scaled; stands while game time is paused),
+// WaitForSecondsRealtime (unscaled), NextFrame, WaitUntil(predicate). A routine belongs to the
+// component that started it and is cancelled when that component dies or its object is deactivated.
 //
 // Write routines as member functions or as lambdas without captures that take what they need as
 // parameters: a lambda's captures live in the lambda object, not in the routine, and would dangle.

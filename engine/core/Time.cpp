@@ -15,5 +15,9 @@ float Time::timeScale() { return Engine::Get().time().timeScale; }
 void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = s < 0 ? 0 : s; }
 float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
 std::int64_t Time::frameCount() { return Engine::Get().time().frameCount; }
+void Time::Pause(std::string_view reason) { Engine::Get().HoldPause(reason); }
+void Time::Unpause(std::string_view reason) { Engine::Get().ReleasePause(reason); }
+bool Time::PausedBy(std::string_view reason) { return Engine::Get().PauseHeldBy(reason); }
+bool Time::paused() { return Engine::Get().time().paused; }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/bridge/DesktopSdk.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
@@ -53,6 +54,11 @@ DesktopSdk::DesktopSdk(DesktopSdkSettings settings, ProcessLauncher launcher)
       launcher_(ChooseLauncher(settings_, std::move(launcher))),
       readinessRandom_(settings_.adSeed) {}
 
+DesktopSdk::~DesktopSdk() {
+  // Replaced or torn down with a panel up: the game must not stay frozen under an advert that is gone.
+  if (engine::Engine* e = engine::Engine::TryGet(); e && panel_) e->ReleasePause(ADVERT_PAUSE);
+}
+
 DesktopSdk* DesktopSdk::Active() { return dynamic_cast<DesktopSdk*>(&NativeBridge::Get().Sdk()); }
 
 void DesktopSdk::Call(const std::string& method, const SdkArgs& args) { Dispatch(method, args); }
@@ -89,7 +95,8 @@ DesktopSdk::Answer DesktopSdk::Dispatch(const std::string& method, const SdkArgs
     return {};
   }
   if (method == "isShowBannerAd") return yes(bannerShown_);
-  if (method == "isInterstitialAdReady" || method == "isRewardVideoReady") return yes(AdAvailable());
+  if (method == "isInterstitialAdReady") return yes(AdReady(interstitialSlot_));
+  if (method == "isRewardVideoReady") return yes(AdReady(videoSlot_));
   if (method == "showInterstitalAd") {
     ShowInterstitial();
     return {};
@@ -150,36 +157,60 @@ DesktopSdk::Answer DesktopSdk::Dispatch(const std::string& method, const SdkArgs
   return {};
 }
 
-bool DesktopSdk::AdAvailable() {
+bool DesktopSdk::AdReady(AdSlot& slot) {
   switch (settings_.ads) {
     case AdReadiness::Always: return true;
     case AdReadiness::Never: return false;
-    case AdReadiness::Random: return (readinessRandom_() & 1u) != 0;
+    case AdReadiness::Random:
+      // Callers ask before they show, some twice: every answer of one cycle must agree, or a
+      // request would be dropped between the two.
+      if (!slot.ready) {
+        slot.ready = (readinessRandom_() & 1u) != 0;
+        slot.reloadIn = settings_.adReloadSeconds;
+      }
+      return *slot.ready;
   }
   return false;
 }
 
+bool DesktopSdk::TakeAd(AdSlot& slot) {
+  if (panel_ || !AdReady(slot)) return false;
+  slot.ready.reset();  // the next advert loads when it is next asked for
+  return true;
+}
+
+void DesktopSdk::ReloadFailed(AdSlot& slot, float unscaledDt) {
+  if (!slot.ready || *slot.ready) return;
+  slot.reloadIn -= std::max(0.0f, unscaledDt);
+  if (slot.reloadIn <= 0.0f) slot.ready.reset();
+}
+
 void DesktopSdk::ShowInterstitial() {
-  if (panel_ || settings_.ads == AdReadiness::Never) {
+  if (!TakeAd(interstitialSlot_)) {
     // A device answers every show; one that cannot run ends at once.
     engine::Log::Warn("DesktopSdk no interstitial to show");
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;
   }
-  panel_.emplace(DesktopAdPanel::Kind::Interstitial, settings_.adSeconds);
+  OpenPanel(DesktopAdPanel::Kind::Interstitial);
   SendCallback("onShowInterstitialAdStart");
 }
 
 void DesktopSdk::ShowRewardVideo() {
-  if (panel_ || settings_.ads == AdReadiness::Never) {
+  if (!TakeAd(videoSlot_)) {
     engine::Log::Warn("DesktopSdk no rewarded video to show");
     SendCallback("onShowVideoAdBegin");
     SendCallback("onVideoAdFinished", nlohmann::json{{"isSkipped", true}}.dump());
     SendCallback("onShowVideoAdEnd");
     return;
   }
-  panel_.emplace(DesktopAdPanel::Kind::RewardedVideo, settings_.adSeconds);
+  OpenPanel(DesktopAdPanel::Kind::RewardedVideo);
   SendCallback("onShowVideoAdBegin");
+}
+
+void DesktopSdk::OpenPanel(DesktopAdPanel::Kind kind) {
+  panel_.emplace(kind, settings_.adSeconds);
+  engine::Time::Pause(ADVERT_PAUSE);
 }
 
 bool DesktopSdk::PressSkip() {
@@ -190,6 +221,8 @@ bool DesktopSdk::PressSkip() {
 
 void DesktopSdk::Update(float unscaledDt) {
   shakeSecondsLeft_ = std::max(0.0f, shakeSecondsLeft_ - unscaledDt);
+  ReloadFailed(interstitialSlot_, unscaledDt);
+  ReloadFailed(videoSlot_, unscaledDt);
   if (panel_) {
     panel_->Update(unscaledDt);
     if (panel_->finished()) FinishPanel();
@@ -200,6 +233,7 @@ void DesktopSdk::Update(float unscaledDt) {
 void DesktopSdk::FinishPanel() {
   const DesktopAdPanel done = *panel_;
   panel_.reset();
+  engine::Time::Unpause(ADVERT_PAUSE);
   if (done.kind() == DesktopAdPanel::Kind::Interstitial) {
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;

@@ -4,7 +4,9 @@
 // presenter to draw; analytics are appended as JSON lines to "analytics.jsonl"; vibration is a
 // short screen shake; notifications live in "notifications.json"; remote configuration comes
 // from a JSON file; e-mail and the store page go through xdg-open. Every file is in the data folder.
-// Callbacks follow the order a device sends them and arrive in later frames.
+// Callbacks follow the order a device sends them and arrive in later frames. While a full-screen
+// panel is up the game's time stands still, as a phone stops the game under a full-screen advert;
+// the panel itself counts down on the frame clock.
 #include "game/bridge/DesktopAdPanel.hpp"
 #include "game/bridge/DesktopLauncher.hpp"
 #include "game/bridge/DesktopNotifications.hpp"
@@ -27,9 +29,14 @@ class DesktopSdk : public INativeSdk {
   static constexpr const char* CHANNEL_NAME = "desktop";
   static constexpr const char* ANALYTICS_FILE = "analytics.jsonl";
   static constexpr const char* NOTIFICATIONS_FILE = "notifications.json";
+  // The reason under which a full-screen panel holds the game's time still.
+  static constexpr const char* ADVERT_PAUSE = "advert";
 
   // A launcher given here replaces the real one (tests record argument vectors with it).
   explicit DesktopSdk(DesktopSdkSettings settings = {}, ProcessLauncher launcher = {});
+  ~DesktopSdk() override;
+  DesktopSdk(const DesktopSdk&) = delete;
+  DesktopSdk& operator=(const DesktopSdk&) = delete;
 
   // The current engine's SDK when it is the desktop one (for the presenter and the bot), else null.
   static DesktopSdk* Active();
@@ -59,11 +66,22 @@ class DesktopSdk : public INativeSdk {
     std::int32_t number = 0;
     std::string text;
   };
+  // One kind of advert's current cycle under random readiness: the answer drawn when it loaded
+  // (none yet: the next query loads) and, after a failed load, the time until it is tried again.
+  struct AdSlot {
+    std::optional<bool> ready;
+    float reloadIn = 0.0f;
+  };
+
   Answer Dispatch(const std::string& method, const SdkArgs& args);
 
-  bool AdAvailable();
+  bool AdReady(AdSlot& slot);
+  // Whether an advert of the slot's kind can be shown now; a shown one is used up.
+  bool TakeAd(AdSlot& slot);
+  void ReloadFailed(AdSlot& slot, float unscaledDt);
   void ShowInterstitial();
   void ShowRewardVideo();
+  void OpenPanel(DesktopAdPanel::Kind kind);
   void FinishPanel();
   void TrackEvent(const std::string& name, const std::string& paramsJson);
   void Vibrate(float seconds, float strength, const std::string& what);
@@ -74,6 +92,8 @@ class DesktopSdk : public INativeSdk {
   DesktopSdkSettings settings_;
   DesktopLauncher launcher_;
   std::mt19937 readinessRandom_;
+  AdSlot interstitialSlot_;
+  AdSlot videoSlot_;
   std::optional<DesktopAdPanel> panel_;
   bool bannerShown_ = false;
   float shakeSecondsLeft_ = 0.0f;

@@ -11,7 +11,10 @@ namespace brevo {
 enum class AdReadiness {
   Always,  // every readiness query answers yes
   Never,   // every query answers no; a show anyway ends at once as not watched
-  Random,  // each query draws yes or no from its own generator seeded with adSeed
+  // Each kind of advert (interstitial, rewarded video) loads one at a time, and whether the load
+  // worked is drawn from a generator seeded with adSeed. That answer holds for the advert's whole
+  // cycle: a loaded advert stays ready until it is shown, a failed load until it is tried again.
+  Random,
 };
 
 struct DesktopSdkSettings {
@@ -19,6 +22,8 @@ struct DesktopSdkSettings {
   std::uint32_t adSeed = 1;
   // How long an interstitial stays up and how long a rewarded video runs, in unscaled seconds.
   float adSeconds = 3.0f;
+  // With random readiness, a failed load is tried again after this many seconds of frame time.
+  float adReloadSeconds = 5.0f;
   // Tablet answer; unset means: decide from the window's aspect ratio.
   std::optional<bool> isPad;
   bool notchScreen = false;

@@ -297,6 +297,29 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   EXPECT_FLOAT_EQ(scaled, 1.0f);
 }
 
+TEST_F(TweenTest, GameTweensAndDelayedCallsStandWhileGameTimeIsPaused) {
+  float scaled = 0.0f;
+  float unscaled = 0.0f;
+  bool called = false;
+  Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.5f)->SetEase(Ease::Linear);
+  Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.5f)->SetUpdate(true);
+  Tweens::DelayedCall(0.5f, [&] { called = true; });
+  RunFor(0.25f, DT);
+  const float halfWay = scaled;
+  EXPECT_NEAR(halfWay, 0.5f, 0.05f);
+
+  engine::Time::Pause("dialog");
+  RunFor(2.0f, DT);
+  EXPECT_FLOAT_EQ(scaled, halfWay);
+  EXPECT_FALSE(called);
+  EXPECT_FLOAT_EQ(unscaled, 1.0f);
+
+  engine::Time::Unpause("dialog");
+  RunFor(0.3f, DT);
+  EXPECT_FLOAT_EQ(scaled, 1.0f);
+  EXPECT_TRUE(called);
+}
+
 // --- targets -----------------------------------------------------------------------------------
 
 struct Gauge : engine::Component {

@@ -144,6 +144,53 @@ TEST_F(DesktopSdkTest, InterstitialStaysUpForItsTimeAndCannotBeSkipped) {
   EXPECT_EQ(sdk.panel(), nullptr);
 }
 
+// As on a phone, the game stands still under a full-screen advert; the panel's own countdown runs
+// on the frame clock, and game time goes on once the panel has gone.
+TEST_F(DesktopSdkTest, AFullScreenPanelHoldsGameTimeStillWhileItCountsDown) {
+  struct Case {
+    const char* name;
+    const char* show;
+    bool skip;
+  };
+  for (const Case& c : {Case{"interstitial", "showInterstitalAd", false},
+                        Case{"video watched", "showRewardVideoAd", false},
+                        Case{"video skipped", "showRewardVideoAd", true}}) {
+    SCOPED_TRACE(c.name);
+    DesktopSdk& sdk = Use(Seconds(1.0f));
+    Frames(1);
+    utils().CallStatic(c.show, {"default"});
+    EXPECT_TRUE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+    const float gameTime = engine::Time::time();
+    RunFor(0.5f);
+    ASSERT_NE(sdk.panel(), nullptr);
+    EXPECT_LT(sdk.panel()->secondsLeft(), 0.55f);
+    if (c.skip) {
+      ASSERT_TRUE(sdk.PressSkip());
+    }
+    for (int i = 0; i < 60 && sdk.panel(); ++i) Frames(1);
+    EXPECT_EQ(sdk.panel(), nullptr);
+    EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+    EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "no game time passed under the panel";
+    Frames(2);
+    EXPECT_GT(engine::Time::time(), gameTime);
+  }
+}
+
+TEST_F(DesktopSdkTest, NoPanelNoPauseAndAReplacedSdkLeavesNoPauseBehind) {
+  DesktopSdkSettings never;
+  never.ads = AdReadiness::Never;
+  Use(never);
+  utils().CallStatic("showInterstitalAd", {"default"});
+  utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+  EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+
+  Use(Seconds(5.0f));
+  utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+  ASSERT_TRUE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+  Use();
+  EXPECT_FALSE(engine::Time::PausedBy(DesktopSdk::ADVERT_PAUSE));
+}
+
 TEST_F(DesktopSdkTest, ReadinessFollowsTheSetting) {
   DesktopSdkSettings never;
   never.ads = AdReadiness::Never;
@@ -155,21 +202,73 @@ TEST_F(DesktopSdkTest, ReadinessFollowsTheSetting) {
   EXPECT_EQ(utils().CallStaticReturnInt("isInterstitialAdReady", {"default"}), 1);
 }
 
-TEST_F(DesktopSdkTest, RandomReadinessRepeatsForTheSameSeed) {
-  const auto draws = [&](std::uint32_t seed) {
+// Random readiness is drawn once per advert cycle: every answer agrees until the advert is shown
+// (when it was ready) or the failed load is tried again (when it was not), and the sequence of
+// cycles repeats for the same seed.
+TEST_F(DesktopSdkTest, RandomReadinessHoldsForAWholeCycleAndRepeatsForTheSameSeed) {
+  const auto cycles = [&](std::uint32_t seed) {
     DesktopSdkSettings settings;
     settings.ads = AdReadiness::Random;
     settings.adSeed = seed;
-    Use(settings);
+    settings.adSeconds = 0.05f;
+    settings.adReloadSeconds = 0.1f;
+    DesktopSdk& sdk = Use(settings);
     std::string out;
-    for (int i = 0; i < 32; ++i) out += utils().CallStaticReturnInt("isRewardVideoReady") > 0 ? 'y' : 'n';
+    for (int cycle = 0; cycle < 24; ++cycle) {
+      const bool video = utils().CallStaticReturnInt("isRewardVideoReady") > 0;
+      for (int ask = 0; ask < 5; ++ask) {
+        EXPECT_EQ(utils().CallStaticReturnInt("isRewardVideoReady") > 0, video) << "seed " << seed << " cycle " << cycle;
+        Frames(1);
+      }
+      out += video ? 'y' : 'n';
+      if (video) {
+        utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+        EXPECT_NE(sdk.panel(), nullptr) << "a ready video shows";
+        for (int i = 0; i < 30 && sdk.panel(); ++i) Frames(1);
+      } else {
+        RunFor(0.1f);  // the failed load is tried again
+      }
+    }
     return out;
   };
-  const std::string first = draws(7);
-  EXPECT_EQ(draws(7), first);
-  EXPECT_NE(draws(8), first);
+  const std::string first = cycles(7);
+  EXPECT_EQ(cycles(7), first);
+  EXPECT_NE(cycles(8), first);
   EXPECT_NE(first.find('y'), std::string::npos);
   EXPECT_NE(first.find('n'), std::string::npos);
+}
+
+TEST_F(DesktopSdkTest, InterstitialsAndVideosLoadOnCyclesOfTheirOwn) {
+  DesktopSdkSettings settings;
+  settings.ads = AdReadiness::Random;
+  settings.adSeconds = 0.05f;
+  for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+    settings.adSeed = seed;
+    DesktopSdk& sdk = Use(settings);
+    const int interstitial = utils().CallStaticReturnInt("isInterstitialAdReady", {"default"});
+    if (utils().CallStaticReturnInt("isRewardVideoReady") > 0) {
+      utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+      for (int i = 0; i < 30 && sdk.panel(); ++i) Frames(1);
+    }
+    utils().CallStaticReturnInt("isRewardVideoReady");
+    EXPECT_EQ(utils().CallStaticReturnInt("isInterstitialAdReady", {"default"}), interstitial) << "seed " << seed;
+  }
+}
+
+TEST_F(DesktopSdkTest, UnderRandomReadinessAShowOfAnAdvertThatIsNotReadyEndsAtOnce) {
+  DesktopSdkSettings settings;
+  settings.ads = AdReadiness::Random;
+  for (std::uint32_t seed = 1; seed < 40; ++seed) {
+    settings.adSeed = seed;
+    DesktopSdk& sdk = Use(settings);
+    if (utils().CallStaticReturnInt("isRewardVideoReady") > 0) continue;
+    utils().CallStatic("showRewardVideoAd", {"StoreMan"});
+    EXPECT_EQ(sdk.panel(), nullptr);
+    Frames(1);
+    ASSERT_EQ(listener.events, (std::vector<std::string>{"begin", "finished:not", "end"})) << "seed " << seed;
+    return;
+  }
+  FAIL() << "no seed gave a video that was not ready";
 }
 
 TEST_F(DesktopSdkTest, AShowThatCannotRunIsStillAnsweredAsNotWatched) {

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/bridge/AndroidUtils.hpp"
+#include "game/bridge/DesktopSdk.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -67,6 +69,35 @@ class StoreManTest : public DialogTest {
 TEST_F(StoreManTest, FixedAmounts) {
   EXPECT_EQ(store->GetWatchAdsDiamonds(), 500);
   EXPECT_EQ(store->GetRandomCostDiamonds(), 1500);
+}
+
+// The desktop adverts with random readiness, through the gate, the ads manager and the SDK: however
+// the draws fall, every request ends in exactly one result, watched or not, and none is left
+// waiting for an answer that never comes.
+TEST_F(StoreManTest, WithRandomDesktopAdvertsEveryRequestEndsInExactlyOneResult) {
+  constexpr int REQUESTS = 6;
+  int watched = 0;
+  int refused = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    DesktopSdkSettings settings;
+    settings.ads = AdReadiness::Random;
+    settings.adSeed = seed;
+    settings.adSeconds = 0.1f;
+    settings.adReloadSeconds = 0.2f;
+    AndroidUtils::SetSdk(std::make_unique<DesktopSdk>(settings));
+    sdk = nullptr;  // the recording SDK is gone
+    std::vector<std::vector<bool>> heard(REQUESTS);
+    for (int k = 0; k < REQUESTS; ++k) {
+      store->CheckAndShowRewardVideo("revive", [&heard, k](bool w) { heard[k].push_back(w); });
+      for (int i = 0; i < 120 && heard[k].empty(); ++i) Frames(1);
+      Frames(60);  // long enough for anything late to arrive
+      ASSERT_EQ(heard[k].size(), 1u) << "seed " << seed << ", request " << k;
+      EXPECT_FALSE(store->HasPendingAction());
+      ++(heard[k][0] ? watched : refused);
+    }
+  }
+  EXPECT_GT(watched, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(StoreManTest, WithNoVideoReadyTheActionHearsFalseAtOnceAndTheNameIsStillKept) {
