@@ -114,6 +114,23 @@ void Input::Run(Stage, float) {
     f.lastReported = f.position;
     touches_.push_back(t);
   }
+  if (!captured_) return;
+  all_ = touches_;
+  touches_.clear();
+  if (!cancelOnCapture_) return;
+  cancelOnCapture_ = false;
+  for (Touch t : all_) {
+    if (t.phase == TouchPhase::Began) continue;  // never seen by the game: nothing to take back
+    t.phase = TouchPhase::Canceled;
+    touches_.push_back(t);
+  }
+}
+
+void Input::SetCaptured(bool captured) {
+  if (captured == captured_) return;
+  captured_ = captured;
+  cancelOnCapture_ = captured;
+  all_.clear();
 }
 
 }  // namespace engine

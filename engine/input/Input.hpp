@@ -32,6 +32,13 @@ class Input : public EngineService, public FrameSystem {
   static Touch GetTouch(int index) { return Get().touches_.at(static_cast<size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
 
+  // While something covers the whole game (a full-screen advert), the game and its interface get
+  // no touches: fingers already down are reported cancelled once, then nothing until the capture
+  // ends. The one who captured reads every finger through allTouches(). Takes effect next frame.
+  void SetCaptured(bool captured);
+  bool captured() const { return captured_; }
+  const std::vector<Touch>& allTouches() const { return captured_ ? all_ : touches_; }
+
   // Feeds a platform event (mouse, finger, window size for finger coordinates).
   void HandleEvent(const SDL_Event& e);
   void SetScreenSize(int width, int height);
@@ -66,6 +73,9 @@ class Input : public EngineService, public FrameSystem {
   std::vector<RawEvent> queue_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
+  std::vector<Touch> all_;  // every finger, while captured
+  bool captured_ = false;
+  bool cancelOnCapture_ = false;
   bool mouseDown_ = false;
   int screenW_ = 540;
   int screenH_ = 960;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/Device.hpp"
@@ -56,7 +58,10 @@ DesktopSdk::DesktopSdk(DesktopSdkSettings settings, ProcessLauncher launcher)
 
 DesktopSdk::~DesktopSdk() {
   // Replaced or torn down with a panel up: the game must not stay frozen under an advert that is gone.
-  if (engine::Engine* e = engine::Engine::TryGet(); e && panel_) e->ReleasePause(ADVERT_PAUSE);
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e || !panel_) return;
+  e->ReleasePause(ADVERT_PAUSE);
+  if (engine::Input* input = e->FindService<engine::Input>()) input->SetCaptured(false);
 }
 
 DesktopSdk* DesktopSdk::Active() { return dynamic_cast<DesktopSdk*>(&NativeBridge::Get().Sdk()); }
@@ -210,7 +215,10 @@ void DesktopSdk::ShowRewardVideo() {
 
 void DesktopSdk::OpenPanel(DesktopAdPanel::Kind kind) {
   panel_.emplace(kind, settings_.adSeconds);
+  // The advert covers the game as it does on a phone: game time stands still and no touch
+  // reaches the game beneath it.
   engine::Time::Pause(ADVERT_PAUSE);
+  engine::Input::Get().SetCaptured(true);
 }
 
 bool DesktopSdk::PressSkip() {
@@ -234,6 +242,7 @@ void DesktopSdk::FinishPanel() {
   const DesktopAdPanel done = *panel_;
   panel_.reset();
   engine::Time::Unpause(ADVERT_PAUSE);
+  engine::Input::Get().SetCaptured(false);
   if (done.kind() == DesktopAdPanel::Kind::Interstitial) {
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;

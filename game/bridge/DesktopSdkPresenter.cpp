@@ -64,7 +64,7 @@ void DesktopSdkPresenter::HandleTouches(DesktopSdk& sdk) {
   const DesktopAdPanel* panel = sdk.panel();
   if (!panel || !panel->skippable()) return;
   const engine::Rect2D skip = SkipButtonRect(screenW_, screenH_);
-  for (const engine::Touch& t : engine::Input::Get().touches()) {
+  for (const engine::Touch& t : engine::Input::Get().allTouches()) {
     if (t.phase == engine::TouchPhase::Ended && skip.Contains(t.position)) {
       sdk.PressSkip();
       return;

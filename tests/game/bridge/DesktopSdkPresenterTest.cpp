@@ -1,7 +1,12 @@
 #include "game/bridge/DesktopSdkPresenter.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -75,6 +80,47 @@ TEST_F(DesktopSdkPresenterTest, RewardedVideoCoversTheScreenAndItsSkipButtonSkip
   engine::Input::Get().InjectUp(0, centre);
   Frames(5);
   EXPECT_EQ(sdk->panel(), nullptr);
+}
+
+// As on a phone, a full-screen advert covers the game: a tap on a button under it does not reach
+// the button, a finger held down when it opened is taken back, and once it has gone the same tap
+// works again.
+TEST_F(DesktopSdkPresenterTest, NoTouchReachesTheGameUnderAFullScreenAdvert) {
+  engine::Device::SetScreenSize(720, 1280);
+  engine::Input::Get().SetScreenSize(720, 1280);
+  auto* canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+  auto* rect = engine::RectTransform::Of(engine::GameObject::Create("Claim", canvas->transform()));
+  rect->SetSizeDelta({400.0f, 400.0f});
+  rect->gameObject()->AddComponent<engine::Image>();
+  int clicks = 0;
+  rect->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  const glm::vec2 middle{360.0f, 640.0f};
+  auto tap = [&] {
+    engine::Input::Get().InjectDown(0, middle);
+    Frames(1);
+    engine::Input::Get().InjectUp(0, middle);
+    Frames(1);
+  };
+  tap();
+  ASSERT_EQ(clicks, 1) << "the button takes a tap while nothing covers it";
+
+  engine::Input::Get().InjectDown(1, {100.0f, 100.0f});  // held down as the advert opens
+  Frames(1);
+  AndroidUtils::Instance()->CallStatic("showInterstitalAd", {});
+  Frames(1);
+  ASSERT_NE(sdk->panel(), nullptr);
+  const std::vector<engine::Touch>& seen = engine::Input::Get().touches();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].phase, engine::TouchPhase::Canceled);
+  tap();
+  tap();
+  EXPECT_EQ(clicks, 1) << "a tap went through the advert";
+  EXPECT_TRUE(engine::Input::Get().touches().empty());
+
+  RunFor(3.5f);
+  ASSERT_EQ(sdk->panel(), nullptr);
+  tap();
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
