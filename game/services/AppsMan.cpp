@@ -167,6 +167,7 @@ void AppsMan::RequestServerCfg() {
     return;
   }
   engine::Log::Info("RequestServerCfg");
+  serverCfgPending = true;
   engine::Handle<AppsMan> self(this);
   HttpManager::Instance()->DoGet(AppConstant::UnionAdsUrl, [self](bool ok, const std::string& text) {
     if (AppsMan* m = self.Get()) m->OnServerResponse(ok, text);
@@ -175,6 +176,7 @@ void AppsMan::RequestServerCfg() {
 
 // A failed or unreadable answer leaves every interval as it was; there is no retry.
 void AppsMan::OnServerResponse(bool ok, const std::string& text) {
+  serverCfgPending = false;
   if (!ok) {
     engine::Log::Warn("Server Response:{}", ForLog(text));
     return;

@@ -80,7 +80,8 @@ TEST(Boot, BrokenConfigurationStopsStartUpWithOneClearMessage) {
     broken << "[{\"id\": 1,";
   }
   const std::string logFile = data.file("brevo.log");
-  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "120", "--data-dir", data.path().string(),
+  // Enough frames for the start to wait out the server configuration (2 s of frame time).
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "300", "--data-dir", data.path().string(),
                              "--assets-dir", assets.path().string(), "--log-file", logFile});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   // Errors reach the console without --verbose.
