@@ -19,7 +19,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--data-dir", o.dataDir, "Folder for the profile store and every file the game writes "
                                           "(default $XDG_DATA_HOME/brevo)");
   cli.add_option("--seed", o.seed, "Fix the engine's random source");
-  cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+  cli.add_option("--log-file", o.logFile, "Also write the log to this file (it always takes every line)");
+  cli.add_flag("--verbose", o.verbose, "Show information lines on the console, not only warnings and errors");
   cli.add_option("--assets-dir", o.assetsDir, "Read the game's assets from this folder");
   auto* ads = cli.add_option("--ads", o.ads, "Desktop adverts: always ready, never ready, or random")
                   ->check(CLI::IsMember({"always", "never", "random"}));

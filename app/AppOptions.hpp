@@ -13,6 +13,7 @@ struct AppOptions {
   std::string dataDir;
   std::optional<std::uint32_t> seed;
   std::string logFile;
+  bool verbose = false;  // information lines on the console too, and the audio back end's own
   std::string assetsDir;
   std::string ads = "always";  // always | never | random
   float adSeconds = 3.0f;

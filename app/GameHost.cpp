@@ -1,6 +1,7 @@
 #include "app/GameHost.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "engine/audio/AudioBackendLog.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -80,6 +81,12 @@ class ScratchFolder {
 GameHost::GameHost(AppOptions options) : options_(std::move(options)) {}
 
 int GameHost::Run() {
+  // The console shows what went wrong; --verbose adds the information lines (never hiding the
+  // debug lines a BREVO_LOG=debug asked for). The log file takes everything either way.
+  if (options_.verbose && engine::Log::Level() > engine::LogLevel::Info) {
+    engine::Log::SetLevel(engine::LogLevel::Info);
+  }
+  engine::AudioBackendLog::Configure(options_.verbose);
   if (!options_.logFile.empty()) engine::Log::SetFile(options_.logFile);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

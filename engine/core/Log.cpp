@@ -20,7 +20,7 @@ struct LogState {
   LogState() {
     console = spdlog::stderr_color_mt("brevo");
     console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    console->set_level(spdlog::level::info);
+    console->set_level(spdlog::level::warn);
     if (const char* env = std::getenv("BREVO_LOG")) {
       console->set_level(spdlog::level::from_str(env));
     }
@@ -40,6 +40,16 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
     case LogLevel::Error: return spdlog::level::err;
   }
   return spdlog::level::info;
+}
+
+LogLevel FromSpd(spdlog::level::level_enum l) {
+  switch (l) {
+    case spdlog::level::trace:
+    case spdlog::level::debug: return LogLevel::Debug;
+    case spdlog::level::info: return LogLevel::Info;
+    case spdlog::level::warn: return LogLevel::Warn;
+    default: return LogLevel::Error;
+  }
 }
 
 const char* Name(LogLevel l) {
@@ -71,6 +81,12 @@ void Log::SetLevel(LogLevel level) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.console->set_level(ToSpd(level));
+}
+
+LogLevel Log::Level() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return FromSpd(s.console->level());
 }
 
 void Log::SetFile(const std::string& path) {

@@ -22,8 +22,10 @@ class Log {
   template <class... A>
   static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
-  // Lowest level written to the console (default Info; BREVO_LOG=debug|info|warn|error overrides).
+  // Lowest level written to the console (default Warn, so that a player sees only what went wrong;
+  // BREVO_LOG=debug|info|warn|error overrides). The log file always takes every level.
   static void SetLevel(LogLevel level);
+  static LogLevel Level();
   // Also append every line to this file ("" stops it).
   static void SetFile(const std::string& path);
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Localization.hpp"
 #include "engine/platform/Quality.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppName.hpp"
 #include "game/frame/LogicMan.hpp"
@@ -15,7 +17,35 @@
 
 namespace brevo {
 
-void LoadingScene::Start() { OnEnterGameScene(); }
+void LoadingScene::Start() {
+  if (!AppsMan::Instance()->IsServerCfgPending()) {
+    OnEnterGameScene();
+    return;
+  }
+  StartCoroutine(WaitForServerCfg());
+}
+
+// Counted in frame time, not on the wall clock: a headless run, whose frames outrun real time,
+// does not stand still for a slow server, and nothing blocks the frame.
+engine::Routine LoadingScene::WaitForServerCfg() {
+  float waited = 0.0f;
+  ShowProgress(0.0f);
+  while (AppsMan::Instance()->IsServerCfgPending() && waited < SERVER_CFG_WAIT) {
+    co_await engine::NextFrame();
+    waited += engine::Time::unscaledDeltaTime();
+    ShowProgress(waited / SERVER_CFG_WAIT);
+  }
+  if (AppsMan::Instance()->IsServerCfgPending()) {
+    engine::Log::Info("LoadingScene: no server configuration after {} s, going on without it", SERVER_CFG_WAIT);
+  }
+  ShowProgress(1.0f);
+  OnEnterGameScene();
+}
+
+void LoadingScene::ShowProgress(float p) {
+  progress = p < 0.0f ? 0.0f : p > 1.0f ? 1.0f : p;
+  if (engine::Image* image = bar.Get()) image->SetFillAmount(progress);
+}
 
 void LoadingScene::OnEnterGameScene() {
   engine::Localization::Get().SetLanguage("Chinese");

@@ -15,6 +15,7 @@
 #include "game/services/ServerCfg.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace brevo {
@@ -48,6 +49,21 @@ std::string ForLog(const std::string& text) {
   }
   if (text.size() > MAX_LOGGED_ANSWER) out += fmt::format("...({} bytes)", text.size());
   return out;
+}
+
+// The built-in address names a host under the reserved domain "example", which never resolves:
+// asking it would only cost a name look-up and a warning on every start.
+bool IsPlaceholderAddress(const std::string& url) {
+  const auto scheme = url.find("://");
+  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  std::string host = url.substr(start, url.find_first_of("/?#", start) - start);
+  if (const auto at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  if (host.empty() || host.front() == '[') return false;  // an IPv6 literal is a real address
+  host = host.substr(0, host.find(':'));
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string reserved = "example";
+  return host == reserved || (host.size() > reserved.size() && host.ends_with("." + reserved));
 }
 
 }  // namespace
@@ -146,7 +162,12 @@ void AppsMan::FlushTrackLog() {
 }
 
 void AppsMan::RequestServerCfg() {
+  if (IsPlaceholderAddress(AppConstant::UnionAdsUrl)) {
+    engine::Log::Info("RequestServerCfg skipped: no server address set ({} is a placeholder)", AppConstant::UnionAdsUrl);
+    return;
+  }
   engine::Log::Info("RequestServerCfg");
+  serverCfgPending = true;
   engine::Handle<AppsMan> self(this);
   HttpManager::Instance()->DoGet(AppConstant::UnionAdsUrl, [self](bool ok, const std::string& text) {
     if (AppsMan* m = self.Get()) m->OnServerResponse(ok, text);
@@ -155,6 +176,7 @@ void AppsMan::RequestServerCfg() {
 
 // A failed or unreadable answer leaves every interval as it was; there is no retry.
 void AppsMan::OnServerResponse(bool ok, const std::string& text) {
+  serverCfgPending = false;
   if (!ok) {
     engine::Log::Warn("Server Response:{}", ForLog(text));
     return;

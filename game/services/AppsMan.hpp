@@ -44,6 +44,8 @@ class AppsMan : public PersistentSingleton<AppsMan> {
   void OnAppEntered(AppName app);
 
   void RequestServerCfg();
+  // A server-configuration request is on its way (sent and not yet answered or failed).
+  bool IsServerCfgPending() const { return serverCfgPending; }
 
   int GetDiamonds() const;
   int GetWatchAdsDiamonds() const { return currentApp == AppName::Brevo ? WATCH_ADS_DIAMONDS : 0; }
@@ -67,6 +69,7 @@ class AppsMan : public PersistentSingleton<AppsMan> {
   void OnServerResponse(bool ok, const std::string& text);
 
   bool inited = false;
+  bool serverCfgPending = false;
 };
 
 }  // namespace brevo

@@ -11,10 +11,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 namespace {
 
 using brevo::test::TempDir;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The program as the tests start it: never reaching outside this machine for the server config.
 brevo::test::ProcessResult RunProcess(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
@@ -27,7 +35,7 @@ brevo::test::ProcessResult RunProcess(std::vector<std::string> args, const std::
 
 TEST(Boot, HeadlessRunReachesTheGameSceneAndExitsCleanly) {
   TempDir data;
-  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "300", "--seed", "1", "--data-dir",
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "300", "--seed", "1", "--verbose", "--data-dir",
                              data.path().string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const size_t start = r.output.find("scene loaded: StartScene");
@@ -73,12 +81,17 @@ TEST(Boot, BrokenConfigurationStopsStartUpWithOneClearMessage) {
     std::ofstream broken(assets.path() / "Brevo/Config/WheelConfigs.json", std::ios::trunc);
     broken << "[{\"id\": 1,";
   }
-  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "120", "--data-dir",
-                                          data.path().string(), "--assets-dir", assets.path().string()});
+  const std::string logFile = data.file("brevo.log");
+  // Enough frames for the start to wait out the server configuration (2 s of frame time).
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "300", "--data-dir", data.path().string(),
+                             "--assets-dir", assets.path().string(), "--log-file", logFile});
   EXPECT_EQ(r.exitCode, 1) << r.output;
+  // Errors reach the console without --verbose.
   EXPECT_NE(r.output.find("WheelConfigs"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("start-up stopped"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("scene loaded: Brevo_GameScene"), std::string::npos) << r.output;
+  const std::string log = ReadFile(logFile);
+  EXPECT_NE(log.find("scene loaded: StartScene"), std::string::npos) << log;
+  EXPECT_EQ(log.find("scene loaded: Brevo_GameScene"), std::string::npos) << log;
 }
 
 }  // namespace
@@ -175,6 +188,60 @@ TEST(Autoplay, WithoutADisplayThePlainCommandPlaysTheFirstThreeLevels) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
   EXPECT_EQ(CountLines(r.output, ",\"won\":true,"), 3) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
+
+// The console shows warnings and errors; --verbose adds the information lines. The log file keeps
+// every line either way.
+TEST(Console, InformationLinesNeedVerboseAndAlwaysReachTheLogFile) {
+  for (const bool verbose : {false, true}) {
+    TempDir data;
+    const std::string logFile = data.file("brevo.log");
+    std::vector<std::string> args{BREVO_EXE, "--headless", "--frames", "60", "--data-dir", data.path().string(),
+                                  "--log-file", logFile};
+    if (verbose) args.push_back("--verbose");
+    const auto r = RunProcess(args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Has(r.output, "scene loaded: StartScene"), verbose) << r.output;
+    EXPECT_EQ(Has(r.output, "[info]"), verbose) << r.output;
+    EXPECT_TRUE(Has(ReadFile(logFile), "[info] scene loaded: StartScene")) << "verbose " << verbose;
+  }
+}
+
+// The built-in server address is a placeholder: a start without a real one asks nobody.
+TEST(Console, WithoutAServerAddressNoRequestIsMade) {
+  TempDir data;
+  const auto r = brevo::test::RunProcess(
+      {BREVO_EXE, "--headless", "--frames", "60", "--verbose", "--data-dir", data.path().string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "RequestServerCfg skipped")) << r.output;
+  EXPECT_FALSE(Has(r.output, "HTTP request")) << r.output;
+  EXPECT_FALSE(Has(r.output, "Server Response")) << r.output;
+}
+
+// OpenAL and ALSA complain on stderr when no sound device opens. An ALSA set-up without a
+// default device makes them do so on any machine.
+TEST(Console, AudioBackEndMessagesNeedVerbose) {
+  for (const bool verbose : {false, true}) {
+    TempDir data;
+    const std::string alsaConf = data.file("asound.conf");
+    std::ofstream(alsaConf) << "";
+    const std::string logFile = data.file("brevo.log");
+    std::vector<std::string> args{BREVO_EXE, "--scene", "DialogSample", "--screenshot", data.file("shot.png"),
+                                  "--frames", "2", "--data-dir", data.path().string(), "--log-file", logFile};
+    if (verbose) args.push_back("--verbose");
+    const auto r = RunProcess(args, {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=" + alsaConf});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "audio: no device, running silent")) << r.output;
+    EXPECT_EQ(Has(r.output, "ALSA lib"), verbose) << r.output;
+    EXPECT_EQ(Has(r.output, "AL lib:"), verbose) << r.output;
+    EXPECT_TRUE(Has(ReadFile(logFile), "[info] ALSA lib")) << "verbose " << verbose;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh process for boot tests: the one-time flags and the game's names back at their start
-// values, a recording SDK in place of the native one and the server configuration pointed at a
-// closed local port, so that nothing leaves the machine.
+// values, a recording SDK in place of the native one and the server configuration at a placeholder
+// address, for which no request is sent at all.
 #include "engine/platform/Device.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -19,7 +19,7 @@ class BootTest : public EngineTest {
     GamePrepare::ResetForTests();
     AppConstant::ResetForTests();
     savedUrl_ = AppConstant::UnionAdsUrl;
-    AppConstant::UnionAdsUrl = "http://127.0.0.1:9/union_malvict/game.html";
+    AppConstant::UnionAdsUrl = "https://config.brevo.example/union_malvict/game.html";
     sdk = &RecordingSdk::Install();
   }
   void TearDown() override {

@@ -137,6 +137,21 @@ TEST_F(AppsManServerCfgTest, AnswerCannotForgeLogLines) {
   EXPECT_FALSE(engine::Log::Captured("\nerror: forged"));
 }
 
+TEST_F(AppsManServerCfgTest, PlaceholderAddressSendsNoRequest) {
+  const std::string builtIn = savedUrl;
+  for (const std::string& url : {builtIn, std::string("http://CONFIG.Brevo.Example:8080/union_malvict/game.html"),
+                                 std::string("https://user@example./union_malvict/game.html")}) {
+    AppConstant::UnionAdsUrl = url;
+    engine::Log::StartCapture();
+    AppsMan::Instance()->RequestServerCfg();
+    EXPECT_EQ(engine::HttpClient::Get().InFlight(), 0u) << url;
+    Frames(2);
+    EXPECT_FALSE(engine::Log::Captured("HTTP request")) << url;
+    EXPECT_FALSE(engine::Log::Captured("Server Response:")) << url;
+    ExpectIntervalsUnchanged(url);
+  }
+}
+
 TEST_F(AppsManServerCfgTest, NothingListeningIsAFailureToo) {
   AppConstant::UnionAdsUrl = [] {
     TestHttpServer gone;
