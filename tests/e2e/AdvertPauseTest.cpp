@@ -34,7 +34,6 @@ using Json = nlohmann::json;
 constexpr int LAST_LEVEL = 5;
 constexpr std::uint32_t SEED = 7;
 constexpr float FRAME = 1.0f / 60.0f;
-const char* const REFUSED_SERVER = "http://127.0.0.1:9/union_malvict/game.html";
 
 // One bot line per level, with what the run decided; the simulated seconds stay in (game time stands
 // under an advert), the wall seconds do not.
@@ -69,8 +68,6 @@ Outcome PlayHere(float adSeconds) {
   // What the process keeps between games: each game here starts as a fresh program would.
   brevo::AppConstant::ResetForTests();
   brevo::GamePrepare::ResetForTests();
-  const std::string serverUrl = brevo::AppConstant::UnionAdsUrl;
-  brevo::AppConstant::UnionAdsUrl = REFUSED_SERVER;
   engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 3, 1, 12));
   Outcome out;
   {
@@ -106,7 +103,6 @@ Outcome PlayHere(float adSeconds) {
   brevo::BrevoGameView::instance.Reset();
   engine::Clock::Reset();
   brevo::AppConstant::ResetForTests();
-  brevo::AppConstant::UnionAdsUrl = serverUrl;
   brevo::GamePrepare::ResetForTests();
   return out;
 }
@@ -115,8 +111,7 @@ Outcome PlayProgram(const std::string& adSeconds) {
   TempDir data;
   const auto r = brevo::test::RunProcess({BREVO_EXE, "--headless", "--autoplay", "--levels",
                                           "1-" + std::to_string(LAST_LEVEL), "--seed", std::to_string(SEED), "--ads",
-                                          "always", "--ad-seconds", adSeconds, "--data-dir", data.path().string(),
-                                          "--server-config-url", REFUSED_SERVER});
+                                          "always", "--ad-seconds", adSeconds, "--data-dir", data.path().string()});
   Outcome out;
   out.log = r.output;
   EXPECT_EQ(r.exitCode, 0) << r.output;
