@@ -1,4 +1,4 @@
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameSetup.hpp"
 
 #include "engine/assets/SceneFiles.hpp"
 #include "engine/core/GameObject.hpp"
@@ -9,7 +9,7 @@
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
-#include "game/frame/GameScenes.hpp"
+#include "game/boot/GameScenes.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/ui/DialogComponents.hpp"

@@ -1,4 +1,4 @@
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"

@@ -1,11 +1,11 @@
-#include "game/frame/GameScenes.hpp"
+#include "game/boot/GameScenes.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
-#include "game/frame/GamePrepare.hpp"
-#include "game/frame/LoadingResourcesScene.hpp"
-#include "game/frame/LoadingScene.hpp"
+#include "game/boot/GamePrepare.hpp"
+#include "game/boot/LoadingResourcesScene.hpp"
+#include "game/boot/LoadingScene.hpp"
 #include "game/play/BrevoGameScene.hpp"
 
 namespace brevo {
