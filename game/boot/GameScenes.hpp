@@ -1,11 +1,8 @@
 #pragma once
 // The scenes the game is made of, registered with the engine by name.
-namespace brevo {
+#include "game/frame/SceneNames.hpp"
 
-// The scene the app loads first.
-inline constexpr const char* FIRST_SCENE = "StartScene";
-inline constexpr const char* LOADING_RESOURCES_SCENE = "LoadingResourcesScene";
-inline constexpr const char* GAME_SCENE = "Brevo_GameScene";
+namespace brevo {
 
 // StartScene (GamePrepare and LoadingScene), LoadingResourcesScene and Brevo_GameScene.
 void RegisterGameScenes();
