@@ -1,6 +1,7 @@
 // Simulated seconds per wall second of whole levels played by the bot headless: the game scene,
 // the shipped level, physics, slicing and the bot's steering, at the headless frame time. The
 // figure is the ratio of the two clocks measured over the same run (target: at least 300).
+#include "engine/assets/SceneFiles.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -8,16 +9,15 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/KeyValueStore.hpp"
-#include "engine/render/Renderer.hpp"
-#include "game/frame/GameSetup.hpp"
 #include "engine/render/MeshSlicer.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/ui/UiComponents.hpp"
-#include "engine/assets/SceneFiles.hpp"
+#include "game/boot/GameScenes.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/bridge/RecordingSdk.hpp"
-#include "game/frame/GameScenes.hpp"
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"

@@ -21,6 +21,22 @@ function(brevo_module name folder)
   target_link_libraries(brevo_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# brevo_link_check(<target>)
+#   links the whole of the static library <target> into an empty program with only the libraries
+#   <target> itself links, so that a symbol it uses from any other library breaks the build.
+function(brevo_link_check target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  set(main "${CMAKE_BINARY_DIR}/brevo_link_check_main.cpp")
+  if(NOT EXISTS "${main}")
+    file(WRITE "${main}" "int main() { return 0; }\n")
+  endif()
+  add_executable(${target}_link_check "${main}")
+  target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+endfunction()
+
 # brevo_tests(<name> <folder> [DEPS targets...])
 #   builds every *_test.cpp of tests/<folder> into test_<name> and registers each case with CTest.
 function(brevo_tests name folder)

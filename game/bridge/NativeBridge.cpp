@@ -25,6 +25,14 @@ void NativeBridge::Install(std::unique_ptr<INativeSdk> sdk) {
   if (sdk_) sdk_->Attach(this);
 }
 
+void NativeBridge::SetAdCallbacks(INativeAdCallbacks* receiver, std::weak_ptr<const void> life) {
+  ads_ = {receiver, std::move(life)};
+}
+
+void NativeBridge::SetRemoteConfigCallbacks(INativeRemoteConfigCallbacks* receiver, std::weak_ptr<const void> life) {
+  remoteConfig_ = {receiver, std::move(life)};
+}
+
 void NativeBridge::Post(NativeMessage message) { pending_.push_back(std::move(message)); }
 
 void NativeBridge::Run(engine::Stage /*stage*/, float /*dt*/) {

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "game/bridge/NativeBridge.hpp"
-#include "game/services/AdsManager.hpp"
-#include "game/services/RemoteConfigManager.hpp"
 
 #include <array>
 #include <utility>
@@ -41,26 +39,36 @@ void NativeCallBack::HandleMessage(const std::string& method, const std::string&
   engine::Log::Warn("NativeCallBack unknown callback ignored: {}", method);
 }
 
-void NativeCallBack::OnShowInterstitialAdStart(const std::string&) { AdsManager::Instance()->OnAdStart(); }
+namespace {
+INativeAdCallbacks* Ads() { return NativeBridge::Get().AdCallbacks(); }
+}  // namespace
+
+void NativeCallBack::OnShowInterstitialAdStart(const std::string&) {
+  if (INativeAdCallbacks* ads = Ads()) ads->OnAdStart();
+}
 
 void NativeCallBack::OnInterstitialAdFinished(const std::string& payload) {
-  AdsManager::Instance()->OnAdFinished(payload);
+  if (INativeAdCallbacks* ads = Ads()) ads->OnAdFinished(payload);
 }
 
 void NativeCallBack::OnShowVideoAdBegin(const std::string&) {
   engine::Log::Info("NativeCallBack onShowVideoAdBegin");
-  AdsManager::Instance()->OnShowVideoAdBegin();
+  if (INativeAdCallbacks* ads = Ads()) ads->OnShowVideoAdBegin();
 }
 
 void NativeCallBack::OnVideoAdFinished(const std::string& payload) {
   engine::Log::Info("NativeCallBack onVideoAdFinished");
-  AdsManager::Instance()->OnVideoAdFinished(payload);
+  if (INativeAdCallbacks* ads = Ads()) ads->OnVideoAdFinished(payload);
 }
 
-void NativeCallBack::OnShowVideoAdEnd(const std::string&) { AdsManager::Instance()->OnShowVideoAdEnd(); }
+void NativeCallBack::OnShowVideoAdEnd(const std::string&) {
+  if (INativeAdCallbacks* ads = Ads()) ads->OnShowVideoAdEnd();
+}
 
 void NativeCallBack::OnRemoteConfigReceived(const std::string&) {
-  RemoteConfigManager::Instance()->OnRemoteConfigReceived();
+  if (INativeRemoteConfigCallbacks* remote = NativeBridge::Get().RemoteConfigCallbacks()) {
+    remote->OnRemoteConfigReceived();
+  }
 }
 
 }  // namespace brevo

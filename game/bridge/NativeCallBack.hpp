@@ -2,7 +2,9 @@
 // Receives the SDK's callbacks: the component on the scene object "NativeCallBack", which the boot
 // creates once and keeps across scene loads. The bridge hands each queued callback to
 // HandleMessage on the main thread; the handlers pass it on to the advertising and
-// remote-configuration managers.
+// remote-configuration managers, which sit above the bridge and so register themselves with it
+// (NativeBridge::SetAdCallbacks, SetRemoteConfigCallbacks) when they start. A callback for a part
+// that has not registered, or whose object has gone, has nobody to reach and is dropped.
 #include "engine/core/Component.hpp"
 
 #include <string>

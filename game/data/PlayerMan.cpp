@@ -8,7 +8,6 @@
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
-#include "game/services/AudioPlayer.hpp"
 #include "game/util/Utils.hpp"
 
 namespace brevo {
@@ -108,17 +107,11 @@ void PlayerMan::AddRewardedAdCount() {
 
 void PlayerMan::AddDiamonds(std::int32_t diamonds, const std::string& reason, const std::string& /*buyItemName*/,
                             std::int32_t /*buyItemCount*/, bool hasAudio) {
-  if (diamonds > 0) {
-    if (reason.empty()) engine::Log::Error("error addDiamonds unknown reason:{}", reason);
-    if (hasAudio) {
-      AudioPlayer::Instance()->PlayEffectByKey("add_diamonds");
-      AudioPlayer::Instance()->VibrateShort();
-    }
-  }
+  if (diamonds > 0 && reason.empty()) engine::Log::Error("error addDiamonds unknown reason:{}", reason);
   player.diamonds += diamonds;
   FlushToStorage();
-  TTEventDispatcher::Instance()->DispatchEvent(Constant::UpdateDiamonds,
-                                               std::make_shared<DiamondsUpdate>(player.diamonds, diamonds));
+  TTEventDispatcher::Instance()->DispatchEvent(
+      Constant::UpdateDiamonds, std::make_shared<DiamondsUpdate>(player.diamonds, diamonds, hasAudio));
 }
 
 std::int32_t PlayerMan::GetDiamonds() const { return player.diamonds; }

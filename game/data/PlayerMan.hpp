@@ -28,7 +28,8 @@ class PlayerMan : public PersistentSingleton<PlayerMan> {
   void AddInterstitialAdCount();
   void AddRewardedAdCount();
   // diamonds < 0 spends (callers check the balance). buyItemName/buyItemCount describe the
-  // purchase for the caller's records; the profile does not keep them.
+  // purchase for the caller's records; the profile does not keep them. Every change is published
+  // as "UpdateDiamonds" with hasAudio; the audio listens and rings for a gain that asks for it.
   void AddDiamonds(std::int32_t diamonds, const std::string& reason, const std::string& buyItemName = "",
                    std::int32_t buyItemCount = 0, bool hasAudio = true);
   std::int32_t GetDiamonds() const;

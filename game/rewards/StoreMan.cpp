@@ -3,13 +3,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/bridge/AnalyseManager.hpp"
+#include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/data/Constant.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
+#include "game/rewards/IRewardDialogs.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/ui/GetItemComponent.hpp"
-#include "game/ui/LuckySpinComponent.hpp"
 #include "game/util/Utils.hpp"
 
 #include <string>
@@ -76,7 +75,7 @@ void StoreMan::OnRewardedVideoRewarded() {
 }
 
 void StoreMan::PopupDiamondsDlg(std::int32_t count, const std::string& reason) {
-  GetItemComponent::CreateAndPop(Utils::GetSpriteFrame("UI", "diamond_2"), "+" + std::to_string(count),
+  RewardDialogs().PopGetItem(Utils::GetSpriteFrame("UI", "diamond_2"), "+" + std::to_string(count),
                                  [count, reason](bool) {
                                    engine::Log::Info("StoreMan diamonds:{} reason:{}", count, reason);
                                    PlayerMan::Instance()->AddDiamonds(count, reason, "none", 0, true);
@@ -136,7 +135,7 @@ void StoreMan::PopupRewardItemDlg(const ItemConfig& itemCfg, const std::string& 
   if (const std::optional<SpriteRef> ref = itemCfg.GetSprite()) {
     sprite = Utils::GetSpriteFrame(ref->atlas, ref->name, true);
   }
-  GetItemComponent::CreateAndPop(std::move(sprite), "+" + std::to_string(itemCfg.count),
+  RewardDialogs().PopGetItem(std::move(sprite), "+" + std::to_string(itemCfg.count),
                                  [itemCfg, rewardName, callback = std::move(callback)](bool) {
                                    StoreMan::Instance()->ClaimItemReward(itemCfg, rewardName, false, callback);
                                  });
@@ -161,7 +160,7 @@ void StoreMan::CheckAndGetRandomMulti(const std::string& name, std::function<voi
       if (callback) callback(0);
       return;
     }
-    LuckySpinComponent::CreateAndPop(multi, RangeOf(Constant::MultiClaimRange), [multi, callback] {
+    RewardDialogs().PopLuckySpin(multi, RangeOf(Constant::MultiClaimRange), [multi, callback] {
       if (callback) callback(multi);
     });
   });
@@ -174,7 +173,7 @@ void StoreMan::CheckAndGetRandomDiamonds(const std::string& name, std::function<
       if (callback) callback();
       return;
     }
-    LuckySpinComponent::CreateAndPop(diamondsCount, RangeOf(Constant::MultiDiamondsRange), [diamondsCount, name] {
+    RewardDialogs().PopLuckySpin(diamondsCount, RangeOf(Constant::MultiDiamondsRange), [diamondsCount, name] {
       PopupDiamondsDlg(diamondsCount, REWARD_VIDEO_REASON + name);
     });
   });

@@ -4,6 +4,7 @@
 #include "engine/core/Object.hpp"
 #include "game/bridge/AnalyseManager.hpp"
 #include "game/bridge/AndroidUtils.hpp"
+#include "game/bridge/NativeBridge.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/services/AdReturnInfo.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -16,6 +17,8 @@ AndroidUtils& Sdk() { return *AndroidUtils::Instance(); }
 }  // namespace
 
 std::int64_t AdsManager::Now() { return Utils::GetCurrentTime(); }
+
+void AdsManager::SingletonInit() { NativeBridge::Get().SetAdCallbacks(this, LifeToken()); }
 
 void AdsManager::Init(int adInterval) {
   const std::int64_t now = Now();

@@ -3,6 +3,7 @@
 // between levels (rationed per place and by short global cool-downs) and rewarded videos. Passes
 // the SDK's advert callbacks to the one listener, sends the interstitial analytics and pauses the
 // game's audio while a full-screen advert is up.
+#include "game/bridge/INativeAdCallbacks.hpp"
 #include "game/frame/PersistentSingleton.hpp"
 #include "game/services/AdPlaceInfo.hpp"
 #include "game/services/AdsPlace.hpp"
@@ -16,7 +17,7 @@
 
 namespace brevo {
 
-class AdsManager : public PersistentSingleton<AdsManager> {
+class AdsManager : public PersistentSingleton<AdsManager>, public INativeAdCallbacks {
  public:
   // Quiet time after any interstitial start and after any video end.
   static constexpr std::int64_t MIN_GAP_MILLIS = 4999;
@@ -54,12 +55,15 @@ class AdsManager : public PersistentSingleton<AdsManager> {
   // The enumeration member's name, for log lines ("Pass", ...).
   static std::string GetAdsPlaceMemberName(AdsPlace place);
 
+  // Registers with the bridge for the SDK's advert callbacks.
+  void SingletonInit() override;
+
   // SDK callbacks, delivered by NativeCallBack.
-  void OnAdStart();
-  void OnAdFinished(const std::string& payload);
-  void OnShowVideoAdBegin();
-  void OnVideoAdFinished(const std::string& payload);
-  void OnShowVideoAdEnd();
+  void OnAdStart() override;
+  void OnAdFinished(const std::string& payload) override;
+  void OnShowVideoAdBegin() override;
+  void OnVideoAdFinished(const std::string& payload) override;
+  void OnShowVideoAdEnd() override;
 
   void PauseAudio();
   void ResumeAudio();

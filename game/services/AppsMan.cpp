@@ -7,11 +7,12 @@
 #include "engine/platform/Quality.hpp"
 #include "game/bridge/AnalyseManager.hpp"
 #include "game/data/PlayerMan.hpp"
-#include "game/rewards/StoreMan.hpp"
+#include "game/frame/Injected.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppPlayerMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/services/HttpManager.hpp"
+#include "game/services/IRewardVideoGate.hpp"
 #include "game/services/ServerCfg.hpp"
 
 #include <algorithm>
@@ -204,7 +205,14 @@ int AppsMan::GetDiamonds() const {
 
 void AppsMan::CheckAndShowRewardVideo(const std::string& rewardName, std::function<void(bool)> resultAction) {
   if (currentApp != AppName::Brevo) return;
-  StoreMan::Instance()->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
+  IRewardVideoGate* gate = Injected<IRewardVideoGate>::Find();
+  if (!gate) {
+    // A set-up fault, not the player's: the request is answered as an unwatched video.
+    engine::Log::Error("AppsMan no reward video gate installed, video refused: {}", rewardName);
+    if (resultAction) resultAction(false);
+    return;
+  }
+  gate->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
 }
 
 bool AppsMan::IsChinese() {

@@ -49,6 +49,7 @@ class AppsMan : public PersistentSingleton<AppsMan> {
 
   int GetDiamonds() const;
   int GetWatchAdsDiamonds() const { return currentApp == AppName::Brevo ? WATCH_ADS_DIAMONDS : 0; }
+  // For this game only, through the gate the set-up installed (Injected<IRewardVideoGate>).
   void CheckAndShowRewardVideo(const std::string& rewardName, std::function<void(bool)> resultAction);
 
   static bool IsChinese();

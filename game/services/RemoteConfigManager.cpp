@@ -1,8 +1,11 @@
 #include "game/services/RemoteConfigManager.hpp"
 
 #include "game/bridge/AndroidUtils.hpp"
+#include "game/bridge/NativeBridge.hpp"
 
 namespace brevo {
+
+void RemoteConfigManager::SingletonInit() { NativeBridge::Get().SetRemoteConfigCallbacks(this, LifeToken()); }
 
 void RemoteConfigManager::SetRemoteConfigReceivedCallback(std::function<void()> callback) {
   remoteReceivedCB = std::move(callback);

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"

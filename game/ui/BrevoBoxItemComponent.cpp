@@ -12,7 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogParts.hpp"

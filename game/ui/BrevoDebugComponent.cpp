@@ -7,7 +7,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/GameScenes.hpp"
+#include "game/frame/SceneNames.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/DialogParts.hpp"

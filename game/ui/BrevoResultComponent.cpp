@@ -12,7 +12,7 @@
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"

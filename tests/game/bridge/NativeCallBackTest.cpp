@@ -1,5 +1,6 @@
 #include "game/bridge/NativeCallBack.hpp"
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/bridge/NativeBridge.hpp"
@@ -62,6 +63,24 @@ TEST_F(NativeCallBackTest, PayloadsOfSignalCallbacksAreNeverRead) {
   EXPECT_FALSE(engine::Log::Captured("sdk payload"));
   EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "end"}));
   EXPECT_TRUE(AdsManager::Instance()->IsInterstitialDisabled());
+}
+
+TEST_F(NativeCallBackTest, ACallbackForAManagerThatHasGoneIsDropped) {
+  int remoteConfigCalls = 0;
+  RemoteConfigManager::Instance()->SetRemoteConfigReceivedCallback([&] { ++remoteConfigCalls; });
+  engine::DestroyImmediate(AdsManager::Instance()->gameObject());
+  engine::DestroyImmediate(RemoteConfigManager::Instance()->gameObject());
+  for (const char* method : {"onShowInterstitialAdStart", "onInterstitialAdFinished", "onShowVideoAdBegin",
+                             "onVideoAdFinished", "onShowVideoAdEnd", "onRemoteConfigReceived"}) {
+    sdk->Send(method, R"({"isSkipped":false})");
+  }
+  Frames(1);
+  EXPECT_TRUE(listener.events.empty());
+  EXPECT_EQ(remoteConfigCalls, 0);
+  // Nobody is made to hear them, and none of them counts as unknown.
+  EXPECT_FALSE(AdsManager::HasInstance());
+  EXPECT_FALSE(RemoteConfigManager::HasInstance());
+  EXPECT_FALSE(engine::Log::Captured("unknown callback"));
 }
 
 TEST_F(NativeCallBackTest, UnknownCallbackIsLoggedAndIgnored) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "game/data/Constant.hpp"
 #include "game/data/DiamondsUpdate.hpp"
@@ -411,6 +412,7 @@ TEST_F(PlayerManTest, AddDiamondsReportsEveryChangeAndComplainsOnlyAboutUnexplai
 }
 
 TEST_F(PlayerManTest, OnlyGainsWithAudioVibrate) {
+  ConnectGameLayers();  // the audio hears the profile's changes through the game's set-up
   RecordingSdk& sdk = RecordingSdk::Install();
   PlayerMan& man = Loaded();
   engine::KeyValueStore::Get().SetInt("vibrate_on", 1);

@@ -1,7 +1,8 @@
 #pragma once
 // A small game scene built in code: the blade (a body without gravity, so only the run moves it),
 // the level's parent, a following camera and the run controller with its defaults. The profile
-// lives in a store of the test's own; the shipped configuration tables are loaded.
+// lives in a store of the test's own; the shipped configuration tables are loaded; the game's
+// libraries are connected as the set-up connects them.
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -9,6 +10,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
@@ -43,6 +45,7 @@ class PlayTest : public BridgeTest {
     ASSERT_TRUE(ConfigMan::Instance()->Reload());
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
     engine().scenes().RegisterScene("Brevo_MenuScene", [](engine::Scene&) {});
+    ConnectGameLayers();
   }
   void TearDown() override {
     BrevoGameView::instance.Reset();

@@ -5,6 +5,7 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Quality.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
@@ -234,6 +235,7 @@ TEST_F(AppsManPromotionTest, TheLeastPlayedWinsAndTheExcludedNever) {
 }
 
 TEST_F(AppsManTest, VideoRequestsGoToTheRewardGateForThisGameOnly) {
+  ConnectGameLayers();
   RecordingSdk& sdk = RecordingSdk::Install();  // no video ready
   std::vector<bool> results;
   const auto record = [&](bool watched) { results.push_back(watched); };
@@ -246,6 +248,17 @@ TEST_F(AppsManTest, VideoRequestsGoToTheRewardGateForThisGameOnly) {
   apps()->CheckAndShowRewardVideo("revive", record);
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(StoreMan::Instance()->GetRewardVideoName(), "revive");
+}
+
+TEST_F(AppsManTest, WithoutAGateInstalledAVideoRequestIsLoggedAndHearsFalse) {
+  RecordingSdk& sdk = RecordingSdk::Install();
+  sdk.SetInt("isRewardVideoReady", 1);
+  std::vector<bool> results;
+  apps()->SelectApp(AppName::Brevo);
+  apps()->CheckAndShowRewardVideo("revive", [&](bool watched) { results.push_back(watched); });
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_TRUE(engine::Log::Captured("AppsMan no reward video gate installed, video refused: revive"));
+  EXPECT_TRUE(sdk.CallsTo("showRewardVideoAd").empty());
 }
 
 TEST_F(AppsManTest, ChineseOnlyForTheExactLanguageNames) {

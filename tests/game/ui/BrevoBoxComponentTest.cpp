@@ -6,7 +6,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/play/AutoPlayer.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"
 #include "game/util/Utils.hpp"
 #include "tests/game/ui/DialogFixture.hpp"

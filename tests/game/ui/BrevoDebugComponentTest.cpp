@@ -2,9 +2,9 @@
 
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/boot/GameScenes.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
-#include "game/frame/GameScenes.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/play/AutoPlayer.hpp"
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/EffectMan.hpp"
 #include "game/util/Utils.hpp"

@@ -1,6 +1,6 @@
 #include "game/ui/NoticeComponent.hpp"
 
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/platform/Device.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "game/frame/LogicMan.hpp"
+#include "game/boot/LogicMan.hpp"
 
 #include "engine/core/Log.hpp"
-#include "tests/game/frame/BootFixture.hpp"
+#include "tests/game/boot/BootFixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frame/GameScenes.hpp"
+#include "game/boot/GameScenes.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -6,9 +6,9 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/frame/GamePrepare.hpp"
-#include "game/frame/LoadingResourcesScene.hpp"
-#include "game/frame/LoadingScene.hpp"
+#include "game/boot/GamePrepare.hpp"
+#include "game/boot/LoadingResourcesScene.hpp"
+#include "game/boot/LoadingScene.hpp"
 #include "game/play/BrevoGameScene.hpp"
 
 namespace brevo {

@@ -1,4 +1,4 @@
-#include "game/frame/ClearPlayerPreb.hpp"
+#include "game/boot/ClearPlayerPreb.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"

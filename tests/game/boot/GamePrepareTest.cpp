@@ -1,4 +1,4 @@
-#include "game/frame/GamePrepare.hpp"
+#include "game/boot/GamePrepare.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -7,7 +7,7 @@
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/EffectMan.hpp"
-#include "tests/game/frame/BootFixture.hpp"
+#include "tests/game/boot/BootFixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/frame/LogicMan.hpp"
+#include "game/boot/LogicMan.hpp"
 
 #include "engine/core/Log.hpp"
 #include "game/data/ConfigMan.hpp"

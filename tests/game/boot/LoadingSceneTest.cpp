@@ -1,4 +1,4 @@
-#include "game/frame/LoadingScene.hpp"
+#include "game/boot/LoadingScene.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -8,13 +8,13 @@
 #include "engine/platform/Localization.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/frame/GameScenes.hpp"
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameScenes.hpp"
+#include "game/boot/GameSetup.hpp"
+#include "game/boot/LogicMan.hpp"
 #include "game/play/BrevoGameView.hpp"
-#include "game/frame/LogicMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppsMan.hpp"
-#include "tests/game/frame/BootFixture.hpp"
+#include "tests/game/boot/BootFixture.hpp"
 #include "tests/support/TestHttpServer.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/frame/LoadingScene.hpp"
+#include "game/boot/LoadingScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -9,7 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppName.hpp"
-#include "game/frame/LogicMan.hpp"
+#include "game/boot/LogicMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/AudioPlayer.hpp"

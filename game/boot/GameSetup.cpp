@@ -1,6 +1,7 @@
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameSetup.hpp"
 
 #include "engine/assets/SceneFiles.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -9,10 +10,23 @@
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
-#include "game/frame/GameScenes.hpp"
+#include "game/boot/GameScenes.hpp"
+#include "game/data/Constant.hpp"
+#include "game/data/DiamondsUpdate.hpp"
+#include "game/frame/Injected.hpp"
+#include "game/frame/TTEventDispatcher.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
+#include "game/rewards/IRewardDialogs.hpp"
+#include "game/rewards/StoreMan.hpp"
+#include "game/services/AudioPlayer.hpp"
+#include "game/services/IRewardVideoGate.hpp"
 #include "game/ui/DialogComponents.hpp"
+#include "game/ui/RewardDialogViews.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace brevo {
 namespace {
@@ -32,7 +46,36 @@ bool MeshForCollider(const engine::GameObject& owner, std::string_view path, eng
   return true;
 }
 
+// The family frame asks this game's reward gate, made when first asked for as before.
+class StoreManVideoGate : public IRewardVideoGate {
+ public:
+  void CheckAndShowRewardVideo(const std::string& rewardName, std::function<void(bool)> resultAction) override {
+    StoreMan::Instance()->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
+  }
+};
+
+void OnDiamondsChanged(const TTEvent& e) {
+  const auto* update = e.As<DiamondsUpdate>();
+  if (update == nullptr || update->delta <= 0 || !update->hasAudio) return;
+  AudioPlayer::Instance()->PlayEffectByKey("add_diamonds");
+  AudioPlayer::Instance()->VibrateShort();
+}
+
+// Marks an engine whose layers are connected, so that a second call adds no second listener.
+struct LayerLinks : engine::EngineService {
+  bool connected = false;
+};
+
 }  // namespace
+
+void ConnectGameLayers() {
+  bool& connected = engine::Engine::Get().Service<LayerLinks>().connected;
+  if (connected) return;
+  connected = true;
+  Injected<IRewardDialogs>::Install(std::make_unique<RewardDialogViews>());
+  Injected<IRewardVideoGate>::Install(std::make_unique<StoreManVideoGate>());
+  TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateDiamonds, TTListenerSelector(OnDiamondsChanged));
+}
 
 void SetUpGame() {
   engine::RegisterSceneFiles();
@@ -47,6 +90,7 @@ void SetUpGame() {
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));
   RegisterGameScenes();
+  ConnectGameLayers();
 }
 
 }  // namespace brevo

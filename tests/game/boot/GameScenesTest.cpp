@@ -1,15 +1,15 @@
-#include "game/frame/GameScenes.hpp"
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameScenes.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/play/BrevoGameView.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/boot/GamePrepare.hpp"
+#include "game/boot/LoadingResourcesScene.hpp"
+#include "game/boot/LogicMan.hpp"
 #include "game/bridge/NativeCallBack.hpp"
-#include "game/frame/GamePrepare.hpp"
-#include "game/frame/LoadingResourcesScene.hpp"
-#include "game/frame/LogicMan.hpp"
-#include "tests/game/frame/BootFixture.hpp"
+#include "tests/game/boot/BootFixture.hpp"
 
 #include <gtest/gtest.h>
 

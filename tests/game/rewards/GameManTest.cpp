@@ -1,8 +1,9 @@
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Localization.hpp"
+#include "game/boot/GameSetup.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerInfoJson.hpp"
@@ -35,6 +36,7 @@ class GameManTest : public test::EngineTest {
     ASSERT_TRUE(ConfigMan::Instance()->Reload());
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
     engine().Seed(20261222u);
+    ConnectGameLayers();
   }
   void TearDown() override {
     engine::Log::StopCapture();

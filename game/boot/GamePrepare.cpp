@@ -1,4 +1,4 @@
-#include "game/frame/GamePrepare.hpp"
+#include "game/boot/GamePrepare.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"

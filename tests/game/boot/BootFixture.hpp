@@ -3,9 +3,9 @@
 // values, a recording SDK in place of the native one and the server configuration at a placeholder
 // address, for which no request is sent at all.
 #include "engine/platform/Device.hpp"
+#include "game/boot/GamePrepare.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/frame/GamePrepare.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <string>

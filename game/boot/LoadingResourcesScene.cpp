@@ -1,10 +1,10 @@
-#include "game/frame/LoadingResourcesScene.hpp"
+#include "game/boot/LoadingResourcesScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/boot/LogicMan.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppName.hpp"
-#include "game/frame/LogicMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/AudioPlayer.hpp"

@@ -1,14 +1,14 @@
-#include "game/frame/LoadingResourcesScene.hpp"
+#include "game/boot/LoadingResourcesScene.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/frame/GameScenes.hpp"
-#include "game/frame/GameSetup.hpp"
+#include "game/boot/GameScenes.hpp"
+#include "game/boot/GameSetup.hpp"
+#include "game/boot/LogicMan.hpp"
 #include "game/play/BrevoGameView.hpp"
-#include "game/frame/LogicMan.hpp"
 #include "game/services/AppsMan.hpp"
-#include "tests/game/frame/BootFixture.hpp"
+#include "tests/game/boot/BootFixture.hpp"
 
 #include <gtest/gtest.h>
 

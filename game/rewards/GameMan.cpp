@@ -1,4 +1,4 @@
-#include "game/play/GameMan.hpp"
+#include "game/rewards/GameMan.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -7,11 +7,10 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/rewards/IRewardDialogs.hpp"
 #include "game/rewards/PopupMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/NotificationManager.hpp"
-#include "game/ui/NoticeComponent.hpp"
-
 #include "game/services/RateManager.hpp"
 
 #include <random>
@@ -82,7 +81,7 @@ void GameMan::CheckAndEnterGameScene() {
     LoadGameScene();
     return;
   }
-  NoticeComponent::CreateAndPopYes(engine::Localization::Get().Translate("all_completed"), LoadGameScene);
+  RewardDialogs().PopNotice(engine::Localization::Get().Translate("all_completed"), LoadGameScene);
 }
 
 std::int32_t GameMan::GetRandomCfg(PossibilityGrid possibilityCfg) {
