@@ -33,7 +33,6 @@ class PlayTest : public BridgeTest {
 
   void SetUp() override {
     BridgeTest::SetUp();
-    BrevoGameView::instance.Reset();
     BrevoGameView::meshSlicer = nullptr;
     AppConstant::GamePrefix = "Brevo/";
     AppConstant::ScenePrefix = "Brevo_";
@@ -45,7 +44,6 @@ class PlayTest : public BridgeTest {
     engine().scenes().RegisterScene("Brevo_MenuScene", [](engine::Scene&) {});
   }
   void TearDown() override {
-    BrevoGameView::instance.Reset();
     BrevoGameView::meshSlicer = nullptr;
     BridgeTest::TearDown();
   }

@@ -58,8 +58,8 @@ TEST_F(SliceFruitTest, FailedCutsAreCountedAndTheFifthCutPlaysTheFirstSoundAgain
     view->SliceFruit(fruit.back().Get());
   }
   EXPECT_TRUE(engine::Log::Captured("cut failed"));
-  EXPECT_EQ(view->collectedFruit, 5);
-  EXPECT_EQ(view->sliceIndex, 5);
+  EXPECT_EQ(view->collectedFruit(), 5);
+  EXPECT_EQ(view->slicer().sliceIndex(), 5);
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"Slice_01", "Slice_02", "Slice_03", "Slice_04", "Slice_01"}));
   EXPECT_EQ(sdk->CallsTo("vibrate").size(), 5u);
   Step();
@@ -74,7 +74,7 @@ TEST_F(SliceFruitTest, ACutAtTheBladeThrowsTheHalvesApartAndTheyGoThreeSecondsLa
   view->SliceFruit(fruit.Get());
   EXPECT_EQ(cutPoint, glm::vec3(0.5f, 0.5f, 2.0f));
   EXPECT_EQ(cutNormal, glm::vec3(1.0f, 0.0f, 0.0f));
-  EXPECT_EQ(view->collectedFruit, 1);
+  EXPECT_EQ(view->collectedFruit(), 1);
   EXPECT_FALSE(engine::Log::Captured("cut failed"));
 
   engine::GameObject* right = engine::GameObject::Find("Right");
