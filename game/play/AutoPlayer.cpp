@@ -68,7 +68,8 @@ std::string AutoPlayer::ToJson(const LevelRecord& r) {
 
 void AutoPlayer::Update() {
   if (finished_) return;
-  BrevoGameView* view = BrevoGameView::instance.Get();
+  // The bot lives outside the game scene: it plays the view of whichever scene is active.
+  BrevoGameView* view = BrevoGameView::InScene(&engine::Engine::Get().scenes().GetActiveScene());
   if (phase_ != Phase::WaitView && (!view || view != view_.Get())) {
     EndLevel();
     if (finished_) return;
@@ -90,7 +91,7 @@ void AutoPlayer::Update() {
       Starting(*view);
       break;
     case Phase::Run:
-      if (RunOver(view->gameStep)) {
+      if (RunOver(view->gameStep())) {
         Finish(*view);
       } else {
         Steer(*view);
@@ -100,9 +101,9 @@ void AutoPlayer::Update() {
       // The blade runs on over the steps after the finish; what counts is what the result took
       // when it opened.
       if (!DialogManager::Instance()->HasDialog()) {
-        current_.fruit = view->collectedFruit;
-        current_.multiplier = view->rewardMulti;
-        current_.gold = view->goldCount;
+        current_.fruit = view->collectedFruit();
+        current_.multiplier = view->rewardMulti();
+        current_.gold = view->goldCount();
       }
       PressDialogButton();
       break;
@@ -125,12 +126,12 @@ void AutoPlayer::BeginLevel(BrevoGameView& view) {
 }
 
 void AutoPlayer::Starting(BrevoGameView& view) {
-  if (view.gameStep == GameStep::Start) {
+  if (view.gameStep() == GameStep::Start) {
     phase_ = Phase::Run;
     steering_.Track();
     return;
   }
-  if (RunOver(view.gameStep)) {
+  if (RunOver(view.gameStep())) {
     Finish(view);
     return;
   }
@@ -160,23 +161,23 @@ void AutoPlayer::Starting(BrevoGameView& view) {
 
 void AutoPlayer::Steer(BrevoGameView& view) {
   engine::GameObject* blade = view.player.Get();
-  engine::Rigidbody* body = view.playerRb.Get();
-  if (!blade || !body || view.isBend) {
+  engine::Rigidbody* body = view.playerRb();
+  if (!blade || !body || view.steering().isBend()) {
     // The track turns under the blade; nothing to steer until it runs straight again.
     MoveFinger(0.0f);
     return;
   }
   const glm::vec3 pos = blade->transform()->position();
-  const auto ahead = steering_.Scan(pos, view.playerVelocity.z);
+  const auto ahead = steering_.Scan(pos, view.playerVelocity().z);
   targetX_ = AutoSteering::ChooseTarget(pos.x, ahead, view.RoadMoveMaxOffset);
   MoveFinger(AutoSteering::FingerOffset(pos.x, body->velocity().x, targetX_, view));
 }
 
 void AutoPlayer::Finish(BrevoGameView& view) {
-  current_.won = view.gameStep == GameStep::Win;
-  current_.fruit = view.collectedFruit;
-  current_.multiplier = view.rewardMulti;
-  current_.gold = view.goldCount;
+  current_.won = view.gameStep() == GameStep::Win;
+  current_.fruit = view.collectedFruit();
+  current_.multiplier = view.rewardMulti();
+  current_.gold = view.goldCount();
   Lift();
   if (!current_.won) {
     ReportLoss(view);
@@ -193,7 +194,7 @@ void AutoPlayer::ReportLoss(BrevoGameView& view) {
   const glm::vec3 pos = blade->transform()->position();
   engine::Log::Warn("AutoPlayer: level {} lost with the blade at ({:.2f}, {:.2f}, {:.2f}), steering to {:.2f}", level_,
                     pos.x, pos.y, pos.z, targetX_);
-  for (const Sighting& s : AutoSteering::ScanAhead(pos - glm::vec3(0.0f, 0.0f, 2.0f), view.playerVelocity.z, 4.0f)) {
+  for (const Sighting& s : AutoSteering::ScanAhead(pos - glm::vec3(0.0f, 0.0f, 2.0f), view.playerVelocity().z, 4.0f)) {
     if (s.kind != Sighting::Kind::Obstacle) continue;
     engine::Log::Warn("AutoPlayer:   obstacle x {:.2f}..{:.2f} z {:.2f}..{:.2f} from the blade", s.xMin, s.xMax,
                       s.zNear - 2.0f, s.zFar - 2.0f);

@@ -242,7 +242,7 @@ float AutoSteering::FingerOffset(float x, float lat, float targetX, const BrevoG
   float pixels = (accel + friction) / view.moveMulti;
   pixels = std::clamp(pixels, -MAX_FINGER_PIXELS, MAX_FINGER_PIXELS);
   // The view ignores moves of a pixel or less; such a move is the way to stop pushing.
-  return std::fabs(pixels) <= BrevoGameView::STEER_DEAD_PIXELS ? 0.0f : pixels;
+  return std::fabs(pixels) <= FingerTracker::STEER_DEAD_PIXELS ? 0.0f : pixels;
 }
 
 }  // namespace brevo

@@ -1,15 +1,24 @@
 #pragma once
 // Runs one level of the game scene: builds the level, waits for a drag, moves the blade forward
 // while the finger steers it sideways, turns the track at bends, counts the distance and ends the
-// run in a win or a failure that opens the result. The level's contact components reach the live
-// view through `instance`.
+// run in a win or a failure that opens the result.
+//
+// The view is the one place the level's contact components and controls talk to; it keeps the
+// scene's references and tuning and hands the work to plain parts: BladeSteering (the frame's
+// lateral speed, road edges, bend turn and heading), FingerTracker (the steering finger),
+// LevelProgress (the way to the finish) and FruitSlicer (cutting fruit). Components find the live
+// view of their own scene with BrevoGameView::Of.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
 #include "game/data/ConfigRecords.hpp"
 #include "game/frame/TTEvent.hpp"
 #include "game/frame/TTEventSubscription.hpp"
+#include "game/play/BladeSteering.hpp"
+#include "game/play/FingerTracker.hpp"
+#include "game/play/FruitSlicer.hpp"
 #include "game/play/GameStep.hpp"
+#include "game/play/LevelProgress.hpp"
 
 #include <glm/glm.hpp>
 
@@ -22,6 +31,7 @@ namespace engine {
 class Image;
 class Material;
 class Rigidbody;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -40,8 +50,10 @@ class BrevoGameView : public engine::Component {
       const std::shared_ptr<engine::Material>& crossSectionMaterial)>;
   inline static MeshSlicerFunction meshSlicer;
 
-  // The live view of the game scene, between its first frame and its destruction.
-  inline static engine::Handle<BrevoGameView> instance;
+  // The view running in member's scene (the scene of its root object), between the view's first
+  // frame and its destruction; nullptr when there is none. The view sits on a root object.
+  static BrevoGameView* Of(const engine::GameObject* member);
+  static BrevoGameView* InScene(const engine::Scene* scene);
 
   // Tuning (the scene may set others): forward speed, gravity factor, road half-width, and the
   // lateral steering's friction, finger gain, reversal speed and limit; the bend's turn rate.
@@ -53,36 +65,6 @@ class BrevoGameView : public engine::Component {
   float turnSpeed = 2.0f;
   float maxSpeed = 15.0f;
   float bendRotateSpeed = 125.0f;
-  std::int32_t rewardMulti = 1;
-
-  // Slicing: the part of the cross-section texture used on cut faces (x, y, width, height), and
-  // how the halves are thrown (the right half; the left one mirrored).
-  glm::vec4 region{0.0f, 0.0f, 1.0f, 1.0f};
-  glm::vec3 slicedPieceVelocity{5.0f, 2.0f, -2.0f};
-  glm::vec3 slicedPieceAngularVelocity{0.0f, -20.0f, 0.0f};
-  std::int32_t collectedFruit = 0;
-  std::int32_t sliceIndex = 0;
-  std::int32_t goldCount = 0;
-
-  // Level and distance.
-  engine::Handle<BrevoLevelComponent> levelComp;
-  float moveDistance = 0.0f;
-  float moveTotalDistance = 0.0f;
-
-  // Run state.
-  GameStep gameStep = GameStep::TapToStart;
-  bool stopped = false;
-  LevelConfig config;
-  engine::Handle<engine::Rigidbody> playerRb;
-  glm::vec3 playerVelocity{0.0f};
-  float xAccelerate = 0.0f;
-  bool hasTouch = false;
-  glm::vec3 lastTouchLocation{0.0f};
-  float moveOffsetX = 0.0f;
-  bool isBend = false;
-  float bendRotation = 0.0f;
-  float rotation = 0.0f;
-  glm::vec3 bendRotatePoint{0.0f};
 
   // Scene references.
   engine::Handle<engine::GameObject> player;
@@ -112,9 +94,11 @@ class BrevoGameView : public engine::Component {
 
   void Init();
   void OnUpdateSkin();
-  bool IsRunning() const { return gameStep == GameStep::Start; }
+  bool IsRunning() const { return gameStep_ == GameStep::Start; }
 
-  // End of the run.
+  // End of the run. A win is ShowSuccessView and a failure ShowFailView; the public names are the
+  // ways in: OnGameSuccess and SwitchLose only from Start, SwitchWin from any step, OnGameFail
+  // is SwitchLose with the obstacle that caused it.
   void OnGameSuccess();
   void SwitchWin();
   // obstacle: what ended the run, if known; a revive takes it out of the way.
@@ -133,18 +117,18 @@ class BrevoGameView : public engine::Component {
   void OnRoadContact(engine::GameObject* road);
   void OnRoadContactExit();
   void OnCollectGold(engine::GameObject* gold);
-  void OnMultiContact(std::int32_t multi) { rewardMulti = multi; }
+  void OnMultiContact(std::int32_t multi) { rewardMulti_ = multi; }
 
   // Slicing.
   void SliceFruit(engine::GameObject* fruit);
   void AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool left);
-  static glm::vec4 GetBombEffectColor(std::int32_t fruitId);
+  static glm::vec4 GetBombEffectColor(std::int32_t fruitId) { return FruitSlicer::GetBombEffectColor(fruitId); }
   std::vector<engine::GameObject*> ShatterObject(engine::GameObject* obj, const glm::vec3& worldPos,
                                                  const glm::vec3& worldDir,
                                                  const std::shared_ptr<engine::Material>& crossSectionMaterial);
 
   // Level and progress.
-  float GetLevelProgress() const;
+  float GetLevelProgress() const { return progress_.Ratio(); }
   void UpdateLevelProgress();
   void InitGrids();
   void InitView();
@@ -158,42 +142,58 @@ class BrevoGameView : public engine::Component {
   void OnPauseClicked();
   void OnSkipClicked();
 
-  // Event handlers.
+  // "UpdateSkin": the blade takes the new skin.
   void OnUpdateSkin(const TTEvent& e);
-  void OnUpdateDiamonds(const TTEvent& e);
-  void OnGameHide(const TTEvent& e);
 
-  // Halves and bursts live this long.
-  static constexpr float SLICED_LIFETIME = 3.0f;
-  // A cut moved onto a fruit the blade only grazes stays this far inside the skin, so that the
-  // smaller half is a slice and not a sliver.
-  static constexpr float CUT_INSET = 0.02f;
+  // The run as it stands.
+  GameStep gameStep() const { return gameStep_; }
+  bool stopped() const { return stopped_; }
+  const LevelConfig& config() const { return config_; }
+  std::int32_t rewardMulti() const { return rewardMulti_; }
+  std::int32_t goldCount() const { return goldCount_; }
+  std::int32_t collectedFruit() const { return slicer_.collectedFruit(); }
+  BrevoLevelComponent* levelComp() const { return levelComp_.Get(); }
+  engine::Rigidbody* playerRb() const { return playerRb_.Get(); }
+  // The base velocity: the forward speed on z.
+  const glm::vec3& playerVelocity() const { return playerVelocity_; }
+  const BladeSteering& steering() const { return steering_; }
+  const FingerTracker& finger() const { return finger_; }
+  const LevelProgress& progress() const { return progress_; }
+  // Its tuning is the scene's to set.
+  FruitSlicer& slicer() { return slicer_; }
+  const FruitSlicer& slicer() const { return slicer_; }
+
   static constexpr float WIN_ADS_DELAY = 0.6f;
   static constexpr float WIN_RESULT_DELAY = 0.4f;
   static constexpr float FAIL_RESULT_DELAY = 0.6f;
-  static constexpr float START_DRAG_PIXELS = 8.0f;
-  static constexpr float STEER_DEAD_PIXELS = 1.0f;
   static constexpr float GOLD_FLIGHT_SECONDS = 0.5f;
 
  private:
   // The run step; false when a dialog holds the run this frame.
   bool RunStep(float dt);
-  // The forward speed this frame: 0 while a bend turns the track under the blade.
-  float TurnBend(float dt);
-  float SteerLateral(float lat, float dt);
-  float ClampToRoad(float lat);
-  void SetHeading(float lat);
+  SteeringTuning Tuning() const;
   void ProcessTouches();
   void ShowSuccessView();
   void ShowFailView();
-  void StopCameraFollow();
   engine::Routine DelayShowAds();
   engine::Routine DelayShowWin();
   engine::Routine DelayShowFail();
   void FlyGold(const glm::vec3& goldWorld);
-  void PlayBurst(std::int32_t fruitId, const glm::vec3& at);
-  void Subscribe();
 
+  GameStep gameStep_ = GameStep::TapToStart;
+  bool stopped_ = false;
+  LevelConfig config_;
+  engine::Handle<engine::Rigidbody> playerRb_;
+  glm::vec3 playerVelocity_{0.0f};
+  std::int32_t rewardMulti_ = 1;
+  std::int32_t goldCount_ = 0;
+  engine::Handle<BrevoLevelComponent> levelComp_;
+  BladeSteering steering_;
+  FingerTracker finger_;
+  LevelProgress progress_;
+  FruitSlicer slicer_;
+
+  bool live_ = false;  // between the first frame and the destruction
   bool gravityApplied_ = false;
   engine::Handle<engine::GameObject> failObstacle_;
   TTEventSubscription events_;

@@ -18,14 +18,11 @@
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace brevo {
 namespace {
 
-constexpr float DISTANCE_WITHOUT_FINISH = 100.0f;
-constexpr std::int32_t LEVELS_PER_ROW = 5;
 constexpr const char* MENU_SCENE = "Brevo_MenuScene";
 
 // The level to build: the configured one, or the last one past the end of the table.
@@ -39,12 +36,12 @@ void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
 }  // namespace
 
 void BrevoGameView::InitGrids() {
-  const std::int32_t id = PlayableLevel(config.id);
+  const std::int32_t id = PlayableLevel(config_.id);
   const std::string path = AppConstant::GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
   engine::GameObject* level = engine::Resources::Instantiate(path);
   if (!level) {
     engine::Log::Error("BrevoGameView: level {} could not be built from {}", id, path);
-    moveTotalDistance = DISTANCE_WITHOUT_FINISH;
+    progress_.MeasureWithoutFinish();
     return;
   }
   engine::Transform* t = level->transform();
@@ -53,8 +50,8 @@ void BrevoGameView::InitGrids() {
   if (engine::GameObject* parent = ndLevel.Get()) t->SetParent(parent->transform(), true);
   t->SetLocalScale(glm::vec3(1.0f));
 
-  levelComp = level->GetComponent<BrevoLevelComponent>();
-  BrevoLevelComponent* comp = levelComp.Get();
+  levelComp_ = level->GetComponent<BrevoLevelComponent>();
+  BrevoLevelComponent* comp = levelComp_.Get();
   if (comp) {
     comp->Init();
   } else {
@@ -64,33 +61,23 @@ void BrevoGameView::InitGrids() {
   engine::GameObject* finish = comp ? comp->success.Get() : nullptr;
   engine::GameObject* blade = player.Get();
   if (!finish || !blade) {
-    moveTotalDistance = DISTANCE_WITHOUT_FINISH;
+    progress_.MeasureWithoutFinish();
     return;
   }
-  const glm::vec3 to = finish->transform()->position() - blade->transform()->position();
-  // A level that turns at bends runs its legs one after the other: sideways, then ahead.
-  moveTotalDistance = comp->curve.Get() ? std::fabs(to.x) + std::fabs(to.z) : std::fabs(to.z);
+  progress_.Measure(blade->transform()->position(), finish->transform()->position(), comp->curve.Get() != nullptr);
 }
 
 void BrevoGameView::InitView() {
   UpdateLevelProgress();
-  if (engine::Text* label = startLevelText.Get()) label->SetText(std::to_string(PlayableLevel(config.id)));
+  if (engine::Text* label = startLevelText.Get()) label->SetText(std::to_string(PlayableLevel(config_.id)));
   if (engine::GameObject* f = fps.Get()) f->SetActive(false);
-  // The first level of the group of five holding the current one (1-5, 6-10, ...).
-  const std::int32_t base = config.id - ((config.id - 1) % LEVELS_PER_ROW);
-  std::int32_t level = base;
+  std::int32_t level = LevelProgress::RowStart(config_.id);
   for (const auto& step : ndLevelSteps) {
     if (LevelStep* s = step.Get()) s->Init(level);
     ++level;
   }
   if (engine::GameObject* g = ndLevelProgress.Get()) g->SetActive(false);
   if (engine::GameObject* g = ndLevelStep.Get()) g->SetActive(true);
-}
-
-float BrevoGameView::GetLevelProgress() const {
-  // A finish standing at the blade's start would divide by zero; such a level has no way to go.
-  if (moveTotalDistance <= 0.0f) return 0.0f;
-  return moveDistance / moveTotalDistance;
 }
 
 void BrevoGameView::UpdateLevelProgress() {

@@ -14,7 +14,8 @@ void BrevoMoveUpDown::Start() {
 }
 
 void BrevoMoveUpDown::Update() {
-  const BrevoGameView* view = BrevoGameView::instance.Get();
+  if (!view_) view_ = BrevoGameView::Of(gameObject());
+  const BrevoGameView* view = view_.Get();
   if (!view || !view->IsRunning()) return;
   transform()->Translate({0.0f, moveSpeed * engine::Time::deltaTime(), 0.0f}, engine::Space::Self);
   const engine::Bounds own = RenderedBounds(gameObject());

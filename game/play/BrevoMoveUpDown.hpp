@@ -6,6 +6,8 @@
 
 namespace brevo {
 
+class BrevoGameView;
+
 class BrevoMoveUpDown : public engine::Component {
  public:
   engine::Handle<engine::GameObject> container;
@@ -16,6 +18,10 @@ class BrevoMoveUpDown : public engine::Component {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // The run controller of the prop's scene, looked up until it has started.
+  engine::Handle<BrevoGameView> view_;
 };
 
 }  // namespace brevo

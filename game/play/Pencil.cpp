@@ -18,7 +18,7 @@ void Light() { AudioPlayer::Instance()->Vibrate("light"); }
 void Pencil::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject;
   if (!other) return;
-  BrevoGameView* view = BrevoGameView::instance.Get();
+  BrevoGameView* view = BrevoGameView::Of(gameObject());
   AudioPlayer* audio = AudioPlayer::Instance();
   if (other->CompareTag("PencilS")) {
     engine::Destroy(other);
@@ -39,7 +39,7 @@ void Pencil::OnCollisionEnter(const engine::Collision& collision) {
   } else if (other->CompareTag("Multi")) {
     const MultiReward* step = other->GetComponent<MultiReward>();
     const std::int32_t m = step ? step->multiIndex : 0;
-    if (view) view->rewardMulti = m;
+    if (view) view->OnMultiContact(m);
     audio->PlayEffectByKey("DashUp02", false, 1.0f + STEP_PITCH_PER_MULTI * static_cast<float>(m));
     Light();
   }
@@ -56,7 +56,7 @@ void Pencil::OnCollisionExit(const engine::Collision& collision) {
   if (!step) return;
   const std::int32_t top = PlayerMan::Instance()->GetUpgradeCount(UpgradeType::RewardCount) + TOP_STEP_BASE;
   if (step->multiIndex != top) return;
-  if (BrevoGameView* view = BrevoGameView::instance.Get()) view->SwitchWin();
+  if (BrevoGameView* view = BrevoGameView::Of(gameObject())) view->SwitchWin();
 }
 
 }  // namespace brevo

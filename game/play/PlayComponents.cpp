@@ -46,10 +46,25 @@ void RegisterView() {
       .Field("turnSpeed", &V::turnSpeed)
       .Field("maxSpeed", &V::maxSpeed)
       .Field("bendRotateSpeed", &V::bendRotateSpeed)
-      .Field("rewardMulti", &V::rewardMulti)
-      .Field("region", &V::region)
-      .Field("slicedPieceVelocity", &V::slicedPieceVelocity)
-      .Field("slicedPieceAngularVelocity", &V::slicedPieceAngularVelocity)
+      .Field("rewardMulti",
+             [](V& v, const nlohmann::ordered_json& value, engine::FieldContext& ctx) {
+               std::int32_t multi = 1;
+               if (!engine::ReadField(value, multi, ctx)) return false;
+               v.OnMultiContact(multi);
+               return true;
+             })
+      .Field("region",
+             [](V& v, const nlohmann::ordered_json& value, engine::FieldContext& ctx) {
+               return engine::ReadField(value, v.slicer().region, ctx);
+             })
+      .Field("slicedPieceVelocity",
+             [](V& v, const nlohmann::ordered_json& value, engine::FieldContext& ctx) {
+               return engine::ReadField(value, v.slicer().slicedPieceVelocity, ctx);
+             })
+      .Field("slicedPieceAngularVelocity",
+             [](V& v, const nlohmann::ordered_json& value, engine::FieldContext& ctx) {
+               return engine::ReadField(value, v.slicer().slicedPieceAngularVelocity, ctx);
+             })
       .Field("player", &V::player)
       .Field("ndGear", &V::ndGear)
       .Field("ndLevel", &V::ndLevel)

@@ -8,7 +8,7 @@
 namespace brevo {
 
 void Player::HandleContact(engine::GameObject* other) {
-  BrevoGameView* view = BrevoGameView::instance.Get();
+  BrevoGameView* view = BrevoGameView::Of(gameObject());
   if (!other || !view) return;
   if (other->CompareTag("Obstacle")) {
     view->OnGameFail(other);
@@ -35,7 +35,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) { HandleContac
 
 void Player::OnCollisionExit(const engine::Collision& collision) {
   if (!collision.gameObject || !collision.gameObject->CompareTag("Bg")) return;
-  if (BrevoGameView* view = BrevoGameView::instance.Get()) view->OnRoadContactExit();
+  if (BrevoGameView* view = BrevoGameView::Of(gameObject())) view->OnRoadContactExit();
 }
 
 }  // namespace brevo

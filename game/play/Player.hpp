@@ -6,8 +6,9 @@ namespace brevo {
 
 class Player : public engine::Component {
  public:
-  // Acts on the first tag that matches, in the order obstacle, road, fruit, bend, bend end, finish.
-  static void HandleContact(engine::GameObject* other);
+  // Acts on the first tag that matches, in the order obstacle, road, fruit, bend, bend end, finish,
+  // by telling the run controller of the blade's scene.
+  void HandleContact(engine::GameObject* other);
 
   void OnTriggerEnter(engine::Collider* other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;

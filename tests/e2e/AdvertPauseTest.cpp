@@ -100,7 +100,6 @@ Outcome PlayHere(float adSeconds) {
     engine::KeyValueStore::Get().Close();
   }
   out.interstitials = InterstitialsIn(data.path() / brevo::DesktopSdk::ANALYTICS_FILE);
-  brevo::BrevoGameView::instance.Reset();
   engine::Clock::Reset();
   brevo::AppConstant::ResetForTests();
   brevo::GamePrepare::ResetForTests();

@@ -143,11 +143,11 @@ class AutoPlayerTest : public test::PlayTest {
     Frames(2, DT);
     return bot;
   }
-  BrevoGameView* View() { return BrevoGameView::instance.Get(); }
+  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().GetActiveScene()); }
   engine::GameObject* Blade() { return View() ? View()->player.Get() : nullptr; }
   // Runs until the blade is past z (or the run stops being a run).
   void RunTo(float z) {
-    for (int i = 0; i < 2000 && View() && View()->gameStep != GameStep::End && Blade()->transform()->position().z < z;
+    for (int i = 0; i < 2000 && View() && View()->gameStep() != GameStep::End && Blade()->transform()->position().z < z;
          ++i) {
       Step();
     }
@@ -162,14 +162,14 @@ TEST_F(AutoPlayerTest, StartsTheRunWithADragOfMoreThanEightPixels) {
   WriteLevel(1, {}, 30.0f);
   Play(1, 1);
   ASSERT_NE(View(), nullptr);
-  EXPECT_EQ(View()->gameStep, GameStep::TapToStart);
-  for (int i = 0; i < 10 && View()->gameStep == GameStep::TapToStart; ++i) Step();
-  ASSERT_EQ(View()->gameStep, GameStep::Start);
+  EXPECT_EQ(View()->gameStep(), GameStep::TapToStart);
+  for (int i = 0; i < 10 && View()->gameStep() == GameStep::TapToStart; ++i) Step();
+  ASSERT_EQ(View()->gameStep(), GameStep::Start);
   // The start came from a finger: the view holds the touch where the drag ended, more than 8 px
   // from where it went down.
-  EXPECT_TRUE(View()->hasTouch);
-  EXPECT_GT(View()->lastTouchLocation.x - AutoPlayer::FINGER_HOME_X, BrevoGameView::START_DRAG_PIXELS);
-  EXPECT_FLOAT_EQ(View()->lastTouchLocation.y, AutoPlayer::FINGER_HOME_Y);
+  EXPECT_TRUE(View()->finger().hasTouch());
+  EXPECT_GT(View()->finger().lastTouchLocation().x - AutoPlayer::FINGER_HOME_X, FingerTracker::START_DRAG_PIXELS);
+  EXPECT_FLOAT_EQ(View()->finger().lastTouchLocation().y, AutoPlayer::FINGER_HOME_Y);
 }
 
 TEST_F(AutoPlayerTest, SteersOntoARowOfFruit) {
@@ -178,9 +178,9 @@ TEST_F(AutoPlayerTest, SteersOntoARowOfFruit) {
   Play(1, 1);
   RunTo(9.0f);
   ASSERT_NE(View(), nullptr);
-  EXPECT_EQ(View()->gameStep, GameStep::Start);
+  EXPECT_EQ(View()->gameStep(), GameStep::Start);
   EXPECT_LT(Blade()->transform()->position().x, -0.3f);
-  EXPECT_GE(View()->collectedFruit, 3);
+  EXPECT_GE(View()->collectedFruit(), 3);
 }
 
 TEST_F(AutoPlayerTest, SteersAroundAnObstacleInItsWay) {
@@ -191,7 +191,7 @@ TEST_F(AutoPlayerTest, SteersAroundAnObstacleInItsWay) {
   // A blade left at the middle would have run into the first block.
   EXPECT_GT(Blade()->transform()->position().x, 0.5f);
   RunTo(16.0f);
-  EXPECT_EQ(View()->gameStep, GameStep::Start) << "the blade hit an obstacle";
+  EXPECT_EQ(View()->gameStep(), GameStep::Start) << "the blade hit an obstacle";
   EXPECT_LT(Blade()->transform()->position().x, -0.4f);
 }
 

@@ -36,10 +36,10 @@ class BrevoGameSceneTest : public test::PlayTest {
 TEST_F(BrevoGameSceneTest, TheSceneShowsTheLevelRowAndWaitsForTheDrag) {
   BrevoGameView* built = BrevoGameScene::Build();
   Step(30);
-  ASSERT_EQ(BrevoGameView::instance.Get(), built);
-  EXPECT_EQ(built->gameStep, GameStep::TapToStart);
-  EXPECT_GT(built->moveTotalDistance, 0.0f);
-  EXPECT_NE(built->levelComp.Get(), nullptr);
+  ASSERT_EQ(BrevoGameView::Of(built->player.Get()), built);  // the blade finds it
+  EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+  EXPECT_GT(built->progress().moveTotalDistance(), 0.0f);
+  EXPECT_NE(built->levelComp(), nullptr);
   EXPECT_TRUE(built->ndLevelStep->activeSelf());
   EXPECT_FALSE(built->ndLevelProgress->activeSelf());
   EXPECT_EQ(built->ndLevelSteps.size(), 5u);
@@ -63,7 +63,7 @@ TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRu
   const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open.back()->name(), "SkinView");
-  EXPECT_EQ(built->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
 }
 
 TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnEnd) {
@@ -73,17 +73,17 @@ TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnE
   Step();
   input().InjectMove(0, {290.0f, 700.0f});
   Step();
-  ASSERT_EQ(built->gameStep, GameStep::Start);
+  ASSERT_EQ(built->gameStep(), GameStep::Start);
   EXPECT_TRUE(built->ndLevelProgress->activeSelf());
   // Straight on without steering: the level's own contacts (road, fruit, bends, obstacles, the
   // finish) decide how the run ends.
   bool ended = false;
   for (int i = 0; i < 6000 && !ended; ++i) {
     Step();
-    ended = built->gameStep == GameStep::Win || built->gameStep == GameStep::End;
+    ended = built->gameStep() == GameStep::Win || built->gameStep() == GameStep::End;
   }
-  ASSERT_TRUE(ended) << "distance " << built->moveDistance << " of " << built->moveTotalDistance;
-  EXPECT_GT(built->moveDistance, 1.0f);
+  ASSERT_TRUE(ended) << "distance " << built->progress().moveDistance() << " of " << built->progress().moveTotalDistance();
+  EXPECT_GT(built->progress().moveDistance(), 1.0f);
   EXPECT_GT(built->player->transform()->position().y, -1.0f);  // it ran on the road, not below it
 }
 
@@ -102,7 +102,7 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
     sdk->SetInt("isRewardVideoReady", 1);
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
   }
-  BrevoGameView* View() { return BrevoGameView::instance.Get(); }
+  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().GetActiveScene()); }
   void Drag() {
     input().InjectDown(0, {270.0f, 900.0f});
     Step();
@@ -114,11 +114,11 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
   // Runs until the run is won or lost, or the frames run out.
   GameStep RunToAnEnd(int maxFrames = 8000) {
     for (int i = 0; i < maxFrames; ++i) {
-      const GameStep s = View()->gameStep;
+      const GameStep s = View()->gameStep();
       if (s == GameStep::Win || s == GameStep::End) return s;
       Step();
     }
-    return View()->gameStep;
+    return View()->gameStep();
   }
   // The result view's button of that name, pressed like a finger.
   void Press(const std::string& name) {
@@ -152,7 +152,7 @@ TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObst
     Step(2);
     ASSERT_NE(View(), nullptr);
     Drag();
-    ASSERT_EQ(View()->gameStep, GameStep::Start) << "level " << level;
+    ASSERT_EQ(View()->gameStep(), GameStep::Start) << "level " << level;
     if (RunToAnEnd() == GameStep::End) failedLevel = level;
   }
   ASSERT_NE(failedLevel, 0) << "no shipped level is lost by running straight on";
@@ -170,15 +170,15 @@ TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObst
 
   // Nobody is thrown back into the road: the blade stands still until the next drag.
   const glm::vec3 waitingAt = view->player->transform()->position();
-  const float distance = view->moveDistance;
+  const float distance = view->progress().moveDistance();
   RunFor(1.0f, DT);
-  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(view->gameStep(), GameStep::TapToStart);
   EXPECT_NEAR(view->player->transform()->position().z, waitingAt.z, 0.05f);
-  EXPECT_EQ(view->moveDistance, distance);
+  EXPECT_EQ(view->progress().moveDistance(), distance);
   EXPECT_TRUE(view->tapToStart->activeSelf());
 
   Drag();
-  ASSERT_EQ(view->gameStep, GameStep::Start);
+  ASSERT_EQ(view->gameStep(), GameStep::Start);
   EXPECT_FALSE(view->tapToStart->activeSelf());
   const GameStep end = RunToAnEnd();
   const float reached = view->player->transform()->position().z;

@@ -42,7 +42,7 @@ TEST_P(DragStartTest, OnlyADragOfMoreThanEightPixelsStartsTheRun) {
   Step();
   input().InjectMove(0, DOWN_AT + glm::vec2(GetParam().dx, 3.0f));
   Step();
-  EXPECT_EQ(view->gameStep, GetParam().starts ? GameStep::Start : GameStep::TapToStart);
+  EXPECT_EQ(view->gameStep(), GetParam().starts ? GameStep::Start : GameStep::TapToStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragStartTest,
@@ -65,10 +65,10 @@ TEST_F(BrevoGameViewTest, ADragWhileADialogIsOpenDoesNotStartTheRun) {
     Step();
   };
   drag();
-  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(view->gameStep(), GameStep::TapToStart);
   DialogManager::Instance()->Close(dialog);
   drag();
-  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
 }
 
 TEST_F(BrevoGameViewTest, TheFingerThatStartedTheRunSteersItAndLiftingStopsTheSteering) {
@@ -77,61 +77,44 @@ TEST_F(BrevoGameViewTest, TheFingerThatStartedTheRunSteersItAndLiftingStopsTheSt
   Step();
   input().InjectMove(0, DOWN_AT + glm::vec2(10.0f, 0.0f));
   Step();
-  ASSERT_EQ(view->gameStep, GameStep::Start);
-  EXPECT_EQ(view->moveOffsetX, 0.0f);  // the starting drag itself does not steer
+  ASSERT_EQ(view->gameStep(), GameStep::Start);
+  EXPECT_EQ(view->finger().moveOffsetX(), 0.0f);  // the starting drag itself does not steer
 
   input().InjectMove(0, DOWN_AT + glm::vec2(16.0f, 0.0f));
   Step();
-  EXPECT_EQ(view->moveOffsetX, 6.0f);
+  EXPECT_EQ(view->finger().moveOffsetX(), 6.0f);
   Step();  // held still: keeps steering
-  EXPECT_EQ(view->moveOffsetX, 6.0f);
+  EXPECT_EQ(view->finger().moveOffsetX(), 6.0f);
   input().InjectMove(0, DOWN_AT + glm::vec2(17.0f, 0.0f));  // one pixel is inside the dead zone
   Step();
-  EXPECT_EQ(view->moveOffsetX, 0.0f);
+  EXPECT_EQ(view->finger().moveOffsetX(), 0.0f);
   input().InjectMove(0, DOWN_AT + glm::vec2(12.0f, 0.0f));
   Step();
-  EXPECT_EQ(view->moveOffsetX, -5.0f);
+  EXPECT_EQ(view->finger().moveOffsetX(), -5.0f);
   input().InjectUp(0, DOWN_AT + glm::vec2(12.0f, 0.0f));
   Step(2);
-  EXPECT_EQ(view->moveOffsetX, 0.0f);
-  EXPECT_FALSE(view->hasTouch);
+  EXPECT_EQ(view->finger().moveOffsetX(), 0.0f);
+  EXPECT_FALSE(view->finger().hasTouch());
 }
 
-TEST_F(BrevoGameViewTest, ATouchThatBeganOutsideTheRunNeverSteers) {
+// The view hears no touch while the run is held (here by a pause, as while the skip video shows):
+// a finger that went down meanwhile does not steer once the run goes on.
+TEST_F(BrevoGameViewTest, ATouchThatBeganWhileTheRunWasHeldNeverSteers) {
   StartRun();
-  view->gameStep = GameStep::PreStart;
+  view->PauseGame();
   input().InjectDown(0, DOWN_AT);
   Step();
-  view->gameStep = GameStep::Start;
+  view->ResumeGame();
   input().InjectMove(0, DOWN_AT + glm::vec2(30.0f, 0.0f));
   Step();
-  EXPECT_EQ(view->moveOffsetX, 0.0f);
+  EXPECT_EQ(view->finger().moveOffsetX(), 0.0f);
+  EXPECT_FALSE(view->finger().hasTouch());
 }
 
 // --- the run step ------------------------------------------------------------------------------
 
-struct ReversalCase {
-  float drift;
-  float finger;
-  float expectedStart;  // lateral speed set at once, before the acceleration of the frame
-};
-
-class ReversalTest : public test::PlayTest, public ::testing::WithParamInterface<ReversalCase> {};
-
-TEST_P(ReversalTest, PressingAgainstTheDriftSetsTheTurnSpeedAtOnceThenAccelerates) {
-  StartRun();
-  body->SetVelocity({GetParam().drift, 0.0f, 5.0f});
-  view->moveOffsetX = GetParam().finger;
-  Step();
-  const float friction = GetParam().expectedStart > 0.0f ? -view->roadFriction : view->roadFriction;
-  const float accel = friction + GetParam().finger * view->moveMulti;
-  EXPECT_NEAR(body->velocity().x, GetParam().expectedStart + accel * DT, 1e-4f);
-  EXPECT_NEAR(view->xAccelerate, accel, 1e-4f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Reversals, ReversalTest,
-                         ::testing::Values(ReversalCase{-3.0f, 4.0f, 2.0f}, ReversalCase{3.0f, -4.0f, -2.0f},
-                                           ReversalCase{-0.1f, 1.5f, 2.0f}));
+// The steering's rules are checked case by case in BladeSteeringTest; these check that the view
+// feeds it the blade's body and the finger, and applies what it gives.
 
 TEST_F(BrevoGameViewTest, FrictionSlowsADriftWithoutAFinger) {
   StartRun();
@@ -145,7 +128,10 @@ TEST_F(BrevoGameViewTest, LateralSpeedNeverPassesTheLimitEitherWay) {
   for (float finger : {40.0f, -40.0f}) {
     StartRun();
     view->RoadMoveMaxOffset = 1000.0f;  // no edge in the way
-    view->moveOffsetX = finger;
+    // One move of the finger, then held still: it keeps pushing.
+    input().InjectDown(0, DOWN_AT);
+    Step();
+    input().InjectMove(0, DOWN_AT + glm::vec2(finger, 0.0f));
     float fastest = 0.0f;
     for (int i = 0; i < 100; ++i) {
       Step();
@@ -155,6 +141,8 @@ TEST_F(BrevoGameViewTest, LateralSpeedNeverPassesTheLimitEitherWay) {
     EXPECT_EQ(fastest, view->maxSpeed);
     EXPECT_EQ(std::copysign(1.0f, body->velocity().x), std::copysign(1.0f, finger));
     engine::DestroyImmediate(view->gameObject());
+    input().InjectUp(0, DOWN_AT + glm::vec2(finger, 0.0f));
+    Step();
   }
 }
 
@@ -199,7 +187,7 @@ TEST_F(BrevoGameViewTest, DistanceCountsTheSpeedSetEachFrame) {
   body->SetVelocity({3.0f, 0.0f, 5.0f});
   view->RoadMoveMaxOffset = 1000.0f;
   Step(10);
-  EXPECT_NEAR(view->moveDistance, std::sqrt(34.0f) * 10 * DT, 1e-3f);
+  EXPECT_NEAR(view->progress().moveDistance(), std::sqrt(34.0f) * 10 * DT, 1e-3f);
 }
 
 // --- bends -------------------------------------------------------------------------------------
@@ -218,14 +206,14 @@ TEST_P(BendTest, ABendTurnsTheTrackByNinetyDegreesInPointSevenTwoSeconds) {
   marker->transform()->SetLocalPosition({0.0f, 0.0f, 20.0f});
   view->OnBendStart(GetParam().dir, {0.0f, 0.0f, 10.0f});
   view->OnBendStart(GetParam().dir == Dir::Left ? Dir::Right : Dir::Left, {5.0f, 0.0f, 0.0f});  // ignored
-  EXPECT_EQ(view->bendRotation, GetParam().turn);
+  EXPECT_EQ(view->steering().bendRotation(), GetParam().turn);
 
   Step(70);  // 0.70 s
-  EXPECT_TRUE(view->isBend);
+  EXPECT_TRUE(view->steering().isBend());
   EXPECT_EQ(body->velocity().z, 0.0f);  // the track turns under a blade that stands
   Step(4);   // 0.74 s
-  EXPECT_FALSE(view->isBend);
-  EXPECT_EQ(view->rotation, GetParam().turn);
+  EXPECT_FALSE(view->steering().isBend());
+  EXPECT_EQ(view->steering().rotation(), GetParam().turn);
   const glm::vec3 p = marker->transform()->position();
   EXPECT_NEAR(p.x, GetParam().markerAfter.x, 1e-3f);
   EXPECT_NEAR(p.z, GetParam().markerAfter.z, 1e-3f);
@@ -244,11 +232,11 @@ TEST_F(BrevoGameViewTest, OnTheFrameABendCompletesTheHeadingUsesTheForwardSpeed)
   body->SetVelocity({3.0f, 0.0f, 5.0f});
   view->OnBendStart(Dir::Right, {0.0f, 0.0f, 0.0f});
   const float expected = std::atan(3.0f / 5.0f) * 57.29578f;
-  for (int i = 0; i < 10 && view->isBend; ++i) {
+  for (int i = 0; i < 10 && view->steering().isBend(); ++i) {
     Step();
     EXPECT_NEAR(blade->transform()->eulerAngles().y, expected, 1e-2f) << "frame " << i;
   }
-  EXPECT_FALSE(view->isBend);
+  EXPECT_FALSE(view->steering().isBend());
   EXPECT_EQ(body->velocity().z, 0.0f);  // that frame still has no forward part
 }
 
@@ -258,7 +246,7 @@ TEST_F(BrevoGameViewTest, AWinOpensTheResultOneSecondAfterTheFinishWhenNoAdvertS
   PlayerMan::Instance()->ForceSetLevel(3);
   StartRun();
   view->OnGameSuccess();
-  EXPECT_EQ(view->gameStep, GameStep::Win);
+  EXPECT_EQ(view->gameStep(), GameStep::Win);
   EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 4);
   EXPECT_FALSE(cameraFlow->flowed);
   Frames(95, DT);
@@ -293,17 +281,20 @@ TEST_F(BrevoGameViewTest, AWinIsCountedOnceEvenWhenTheTopStepIsLeftAfterTheFinis
   EXPECT_EQ(GameMan::Instance()->successCount, 1);
 }
 
+// The progress it reports is checked with a level of known length in BrevoLevelComponentTest.
 TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMultiplier) {
   StartRun();
-  view->rewardMulti = 4;
-  view->moveTotalDistance = 80.0f;
-  view->moveDistance = 50.0f;
+  view->OnMultiContact(4);
+  Step(20);
   view->OnGameFail();
-  EXPECT_EQ(view->gameStep, GameStep::End);
+  EXPECT_EQ(view->gameStep(), GameStep::End);
   ASSERT_FALSE(TrackedEvents().empty());
-  EXPECT_NE(TrackedEvents().back().find(R"("level-1":"62")"), std::string::npos) << TrackedEvents().back();
+  const int percent = static_cast<int>(view->GetLevelProgress() * 100.0f);
+  EXPECT_GT(view->GetLevelProgress(), 0.0f);
+  EXPECT_NE(TrackedEvents().back().find(R"("level-1":")" + std::to_string(percent) + R"(")"), std::string::npos)
+      << TrackedEvents().back();
   view->OnGameSuccess();  // too late: the run has failed
-  EXPECT_EQ(view->gameStep, GameStep::End);
+  EXPECT_EQ(view->gameStep(), GameStep::End);
   Frames(55, DT);
   EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
   Frames(10, DT);
@@ -315,17 +306,17 @@ TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMult
 TEST_F(BrevoGameViewTest, AReviveTakesTheObstacleAwayAndTheRunGoesOn) {
   StartRun();
   view->ReviveRun();
-  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
   engine::GameObject* obstacle = engine::GameObject::Create("Saw");
   engine::Handle<engine::GameObject> saw(obstacle);
   view->OnGameFail(obstacle);
-  ASSERT_EQ(view->gameStep, GameStep::End);
-  const float distance = view->moveDistance;
+  ASSERT_EQ(view->gameStep(), GameStep::End);
+  const float distance = view->progress().moveDistance();
   view->ReviveRun();
   Step(10);
-  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(view->gameStep(), GameStep::TapToStart);
   EXPECT_FALSE(saw.IsAlive());
-  EXPECT_EQ(view->moveDistance, distance);
+  EXPECT_EQ(view->progress().moveDistance(), distance);
   EXPECT_TRUE(engine::Log::Captured("BrevoGameView revived at distance"));
 }
 
@@ -333,11 +324,12 @@ TEST_F(BrevoGameViewTest, TheViewScalesGravityWhileItLivesAndIsReachableMeanwhil
   BuildScene();
   view->gravityScale = 2.0f;
   const glm::vec3 before = engine::Physics::gravity();
+  EXPECT_EQ(BrevoGameView::Of(blade), nullptr);  // not before its first frame
   Step();
-  EXPECT_EQ(BrevoGameView::instance.Get(), view);
+  EXPECT_EQ(BrevoGameView::Of(blade), view);
   EXPECT_NEAR(engine::Physics::gravity().y, before.y * 2.0f, 1e-4f);
   engine::DestroyImmediate(view->gameObject());
-  EXPECT_EQ(BrevoGameView::instance.Get(), nullptr);
+  EXPECT_EQ(BrevoGameView::Of(blade), nullptr);
   EXPECT_NEAR(engine::Physics::gravity().y, before.y, 1e-4f);
 }
 
@@ -347,10 +339,10 @@ TEST_F(BrevoGameViewTest, APausedRunNeitherMovesNorSteers) {
   body->SetVelocity({3.0f, 0.0f, 5.0f});
   Step(5);
   EXPECT_EQ(body->velocity().x, 3.0f);
-  EXPECT_EQ(view->moveDistance, 0.0f);
+  EXPECT_EQ(view->progress().moveDistance(), 0.0f);
   view->ResumeGame();
   Step();
-  EXPECT_GT(view->moveDistance, 0.0f);
+  EXPECT_GT(view->progress().moveDistance(), 0.0f);
 }
 
 // --- skipping the level by video ---------------------------------------------------------------
@@ -382,18 +374,18 @@ TEST_P(SkipByVideoTest, AWatchedVideoSkipsTheLevelAndAnUnwatchedOneResumesTheRun
   PlayerMan::Instance()->ForceSetLevel(3);
   StartRun();
   view->OnSkipClicked();
-  EXPECT_TRUE(view->stopped);
+  EXPECT_TRUE(view->stopped());
   EXPECT_EQ(sdk->CallsTo("showRewardVideoAd").size(), 1u);
   Step(40);  // the video closes in the next frame; its result comes 0.5 s later
-  EXPECT_TRUE(view->stopped);
+  EXPECT_TRUE(view->stopped());
   EXPECT_EQ(StoredLevel(), 3);
 
   Step(15);
   EXPECT_EQ(StoredLevel(), GetParam().watched ? 4 : 3);
   EXPECT_EQ(SceneLoaded("Brevo_GameScene"), GetParam().watched);
   if (!GetParam().watched) {
-    EXPECT_FALSE(view->stopped);
-    EXPECT_EQ(view->gameStep, GameStep::Start);
+    EXPECT_FALSE(view->stopped());
+    EXPECT_EQ(view->gameStep(), GameStep::Start);
   }
 }
 

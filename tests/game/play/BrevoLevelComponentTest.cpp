@@ -56,9 +56,9 @@ class LevelDistanceTest : public BrevoLevelComponentTest, public ::testing::With
 TEST_P(LevelDistanceTest, TheTotalDistanceIsTheWayFromTheBladeToTheFinish) {
   WriteLevel(1, Level(GetParam().finish, GetParam().curve));
   StartView();
-  ASSERT_NE(view->levelComp.Get(), nullptr);
-  EXPECT_NEAR(view->moveTotalDistance, GetParam().total, 1e-4f);
-  EXPECT_EQ(view->levelComp->gameObject()->transform()->parent(), level->transform());
+  ASSERT_NE(view->levelComp(), nullptr);
+  EXPECT_NEAR(view->progress().moveTotalDistance(), GetParam().total, 1e-4f);
+  EXPECT_EQ(view->levelComp()->gameObject()->transform()->parent(), level->transform());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDistanceTest,
@@ -67,20 +67,34 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelDistanceTest,
                                            DistanceCase{{10.0f, 0.0f, 40.0f}, true, 50.0f},
                                            DistanceCase{{-10.0f, 0.0f, 40.0f}, true, 50.0f}));
 
+// Five eighths of the way: the blade runs 50 of the 80 units to the finish at its forward speed
+// of 5, then fails.
+TEST_F(BrevoLevelComponentTest, AFailureReportsTheShareOfTheWayCovered) {
+  WriteLevel(1, Level({0.0f, 0.0f, 80.0f}, false));
+  StartRun();
+  ASSERT_EQ(view->progress().moveTotalDistance(), 80.0f);
+  Step(1000);
+  EXPECT_NEAR(view->progress().moveDistance(), 50.0f, 1e-2f);
+  EXPECT_NEAR(blade->transform()->position().z, 50.0f, 0.25f);  // the body follows a frame or two behind
+  view->OnGameFail();
+  ASSERT_FALSE(TrackedEvents().empty());
+  EXPECT_NE(TrackedEvents().back().find(R"("level-1":"62")"), std::string::npos) << TrackedEvents().back();
+}
+
 TEST_F(BrevoLevelComponentTest, ALevelWithoutAFinishMeasuresAHundredAndStillPlays) {
   WriteLevel(1, R"({"components": [{"type": "BrevoLevelComponent"}]})");
   StartView();
-  EXPECT_EQ(view->moveTotalDistance, 100.0f);
+  EXPECT_EQ(view->progress().moveTotalDistance(), 100.0f);
   view->OnStartClicked();
   view->OnGameSuccess();  // no effect to show, and no crash for it
-  EXPECT_EQ(view->gameStep, GameStep::Win);
+  EXPECT_EQ(view->gameStep(), GameStep::Win);
 }
 
 TEST_F(BrevoLevelComponentTest, AMissingLevelIsLoggedWithItsPathAndTheRunStillStarts) {
   StartView();
   EXPECT_TRUE(engine::Log::Captured(prefix_ + "Prefabs/Levels/Level 1"));
-  EXPECT_EQ(view->moveTotalDistance, 100.0f);
-  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  EXPECT_EQ(view->progress().moveTotalDistance(), 100.0f);
+  EXPECT_EQ(view->gameStep(), GameStep::TapToStart);
 }
 
 TEST_F(BrevoLevelComponentTest, ALevelPastTheLastOneBuildsTheLastOne) {
@@ -88,13 +102,13 @@ TEST_F(BrevoLevelComponentTest, ALevelPastTheLastOneBuildsTheLastOne) {
   WriteLevel(last, Level({0.0f, 0.0f, 30.0f}, false));
   PlayerMan::Instance()->ForceSetLevel(last + 3);
   StartView();
-  EXPECT_EQ(view->moveTotalDistance, 30.0f);
+  EXPECT_EQ(view->progress().moveTotalDistance(), 30.0f);
 }
 
 TEST_F(BrevoLevelComponentTest, TheFinishEffectShowsOnlyWhenTheRunIsWon) {
   WriteLevel(1, Level({0.0f, 0.0f, 40.0f}, false));
   StartRun();
-  engine::GameObject* finish = view->levelComp->success.Get();
+  engine::GameObject* finish = view->levelComp()->success.Get();
   ASSERT_NE(finish, nullptr);
   engine::GameObject* effect = finish->GetComponent<Success>()->effect.Get();
   ASSERT_NE(effect, nullptr);

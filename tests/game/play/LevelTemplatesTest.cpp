@@ -203,10 +203,10 @@ TEST_P(EveryLevelTest, EveryTouchOfAFruitLeavesTheBladesPlaneInsideItsMesh) {
     EXPECT_LE(aside, 0.002f) << "trigger centre " << trigger->center().x << ", " << trigger->center().z
                              << "; mesh middle " << middle.x << ", " << middle.z;
     const float reach = trigger->radius() + bladeHalfThickness + engine::PhysicsWorld::CONTACT_DISTANCE + aside;
-    EXPECT_GE(trigger->center().x - reach, lo + BrevoGameView::CUT_INSET - 1e-4f)
+    EXPECT_GE(trigger->center().x - reach, lo + FruitSlicer::CUT_INSET - 1e-4f)
         << "mesh x " << lo << ".." << hi << ", trigger radius " << trigger->radius() << ", touched from "
         << reach << " off the trigger's centre";
-    EXPECT_LE(trigger->center().x + reach, hi - BrevoGameView::CUT_INSET + 1e-4f)
+    EXPECT_LE(trigger->center().x + reach, hi - FruitSlicer::CUT_INSET + 1e-4f)
         << "mesh x " << lo << ".." << hi << ", trigger radius " << trigger->radius() << ", touched from "
         << reach << " off the trigger's centre";
   }

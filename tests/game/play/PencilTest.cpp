@@ -45,7 +45,7 @@ TEST_F(PencilTest, AGoldIsCreditedOnceHalfASecondAfterTheContact) {
   engine::GameObject* gold = Tagged("Gold");
   engine::Handle<engine::GameObject> goldHandle(gold);
   Enter(gold);
-  EXPECT_EQ(view->goldCount, 1);
+  EXPECT_EQ(view->goldCount(), 1);
   Step();
   EXPECT_FALSE(goldHandle.IsAlive());
   RunFor(0.44f, DT);
@@ -58,7 +58,7 @@ TEST_F(PencilTest, AGoldIsCreditedOnceHalfASecondAfterTheContact) {
 
 TEST_F(PencilTest, AStepSetsTheMultiplierAndRaisesThePitch) {
   Enter(MultiStep(4));
-  EXPECT_EQ(view->rewardMulti, 4);
+  EXPECT_EQ(view->rewardMulti(), 4);
   engine::AudioSource* sound = AudioPlayer::Instance()->GetEffectByName("Sounds/DashUp02");
   ASSERT_NE(sound, nullptr);
   EXPECT_NEAR(sound->pitch(), 1.4f, 1e-5f);
@@ -76,10 +76,10 @@ TEST_P(PencilTopStepTest, LeavingTheTopStepReachableWithTheUpgradesWins) {
   PlayerMan::Instance()->AddUpgradeCount(UpgradeType::RewardCount);
   engine::GameObject* step = MultiStep(GetParam().index);
   Enter(step);
-  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
   Leave(step);
-  EXPECT_EQ(view->gameStep, GetParam().wins ? GameStep::Win : GameStep::Start);
-  EXPECT_EQ(view->rewardMulti, GetParam().index);
+  EXPECT_EQ(view->gameStep(), GetParam().wins ? GameStep::Win : GameStep::Start);
+  EXPECT_EQ(view->rewardMulti(), GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PencilTopStepTest,
@@ -92,10 +92,10 @@ TEST_F(PencilTest, PickupsGoDangerOnlySoundsAndObstaclesFail) {
   Step();
   EXPECT_FALSE(pickupHandle.IsAlive());
   Enter(Tagged("Danger"));
-  EXPECT_EQ(view->gameStep, GameStep::Start);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"DashUp02", "DashDown"}));
   Enter(Tagged("Obstacle"));
-  EXPECT_EQ(view->gameStep, GameStep::End);
+  EXPECT_EQ(view->gameStep(), GameStep::End);
   EXPECT_EQ(sdk->CallsTo("vibrateLong").size(), 1u);
 }
 

@@ -93,12 +93,12 @@ TEST_F(PlayComponentsTest, ASceneCanWireTheRunControllerAndItsLevelSteps) {
   auto* view = root->GetComponent<BrevoGameView>();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GameMoveSpeed, 7.0f);
-  EXPECT_EQ(view->slicedPieceVelocity, glm::vec3(4.0f, 1.0f, -1.0f));
+  EXPECT_EQ(view->slicer().slicedPieceVelocity, glm::vec3(4.0f, 1.0f, -1.0f));
   ASSERT_EQ(view->ndLevelSteps.size(), 2u);
   EXPECT_EQ(view->ndLevelSteps[1]->gameObject()->name(), "B");
   Step();
-  EXPECT_EQ(BrevoGameView::instance.Get(), view);
-  EXPECT_EQ(view->playerVelocity, glm::vec3(0.0f, 0.0f, 7.0f));
+  EXPECT_EQ(BrevoGameView::Of(root->transform()->Find("Blade")->gameObject()), view);
+  EXPECT_EQ(view->playerVelocity(), glm::vec3(0.0f, 0.0f, 7.0f));
 }
 
 TEST_F(PlayComponentsTest, AStepTakesItsIndexLabelAndWidth) {

@@ -35,7 +35,6 @@ class PlayTest : public BridgeTest {
 
   void SetUp() override {
     BridgeTest::SetUp();
-    BrevoGameView::instance.Reset();
     BrevoGameView::meshSlicer = nullptr;
     AppConstant::GamePrefix = "Brevo/";
     AppConstant::ScenePrefix = "Brevo_";
@@ -48,7 +47,6 @@ class PlayTest : public BridgeTest {
     ConnectGameLayers();
   }
   void TearDown() override {
-    BrevoGameView::instance.Reset();
     BrevoGameView::meshSlicer = nullptr;
     BridgeTest::TearDown();
   }

@@ -31,7 +31,7 @@ class PlayerTest : public test::PlayTest {
 TEST_F(PlayerTest, TwoObstacleHitsInOneRunFailItOnce) {
   StartRun();
   blade->AddComponent<engine::SphereCollider>();
-  blade->AddComponent<Player>();
+  auto* router = blade->AddComponent<Player>();
   engine::GameObject* wall = Tagged("Obstacle", {0.0f, 0.0f, 2.0f});
   wall->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
   engine::GameObject* second = Tagged("Obstacle", {0.0f, 0.0f, 4.0f});
@@ -39,40 +39,41 @@ TEST_F(PlayerTest, TwoObstacleHitsInOneRunFailItOnce) {
   // The blade runs into the wall by itself; the failure's result later reloads the scene, so the
   // view is only looked at while it lives.
   engine::Handle<BrevoGameView> live(view);
-  for (int i = 0; i < 120 && live && live->gameStep != GameStep::End; ++i) Frames(1, DT);
+  for (int i = 0; i < 120 && live && live->gameStep() != GameStep::End; ++i) Frames(1, DT);
   ASSERT_TRUE(live.IsAlive());
-  EXPECT_EQ(live->gameStep, GameStep::End);
-  Player::HandleContact(second);
+  EXPECT_EQ(live->gameStep(), GameStep::End);
+  router->HandleContact(second);
   EXPECT_EQ(Failures(), 1);
   EXPECT_EQ(GameMan::Instance()->failedCount, 1);
 }
 
 TEST_F(PlayerTest, ContactsAreRoutedByTag) {
   StartRun();
+  auto* router = blade->AddComponent<Player>();
   view->playerTrail = Tagged("Trail");
   view->playerTrail->SetActive(false);
 
-  Player::HandleContact(Tagged("Bg"));
+  router->HandleContact(Tagged("Bg"));
   EXPECT_TRUE(view->playerTrail->activeSelf());
 
   engine::GameObject* bendStart = Tagged("BendStart");
   auto* bend = bendStart->AddComponent<BrevoBend>();
   bend->direction = Dir::Left;
   bend->center = Tagged("Pivot", {1.0f, 0.0f, 7.0f});
-  Player::HandleContact(bendStart);
-  EXPECT_TRUE(view->isBend);
-  EXPECT_EQ(view->bendRotation, 90.0f);
-  EXPECT_EQ(view->bendRotatePoint, glm::vec3(1.0f, 0.0f, 7.0f));
+  router->HandleContact(bendStart);
+  EXPECT_TRUE(view->steering().isBend());
+  EXPECT_EQ(view->steering().bendRotation(), 90.0f);
+  EXPECT_EQ(view->steering().bendRotatePoint(), glm::vec3(1.0f, 0.0f, 7.0f));
 
-  Player::HandleContact(Tagged("BendEnd"));
-  EXPECT_TRUE(view->isBend);  // bends end by finishing their turn
+  router->HandleContact(Tagged("BendEnd"));
+  EXPECT_TRUE(view->steering().isBend());  // bends end by finishing their turn
 
-  Player::HandleContact(Tagged("Unknown"));
-  EXPECT_EQ(view->gameStep, GameStep::Start);
-  Player::HandleContact(Tagged("Success"));
-  EXPECT_EQ(view->gameStep, GameStep::Win);
-  Player::HandleContact(Tagged("Obstacle"));
-  EXPECT_EQ(view->gameStep, GameStep::Win);  // a failure after the win does nothing
+  router->HandleContact(Tagged("Unknown"));
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
+  router->HandleContact(Tagged("Success"));
+  EXPECT_EQ(view->gameStep(), GameStep::Win);
+  router->HandleContact(Tagged("Obstacle"));
+  EXPECT_EQ(view->gameStep(), GameStep::Win);  // a failure after the win does nothing
   EXPECT_EQ(Failures(), 0);
 }
 
@@ -88,8 +89,9 @@ TEST_F(PlayerTest, LeavingTheRoadHidesTheTrail) {
 
 TEST_F(PlayerTest, AnObstacleBeforeTheRunStartsIsNoFailure) {
   StartView();
-  Player::HandleContact(Tagged("Obstacle"));
-  EXPECT_EQ(view->gameStep, GameStep::TapToStart);
+  auto* router = blade->AddComponent<Player>();
+  router->HandleContact(Tagged("Obstacle"));
+  EXPECT_EQ(view->gameStep(), GameStep::TapToStart);
   EXPECT_EQ(Failures(), 0);
 }
 

@@ -1,22 +1,21 @@
-// BrevoGameView: cutting fruit and flying gold to the counter.
+#include "game/play/FruitSlicer.hpp"
+
 #include "engine/assets/Resources.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
-#include "engine/render/ConvexHull.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/render/ConvexHull.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/MeshSlicer.hpp"
-#include "engine/tween/Tween.hpp"
-#include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
-#include "game/play/BrevoGameView.hpp"
 #include "game/play/Fruit.hpp"
 #include "game/play/PulpBurstEffect.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -29,10 +28,6 @@
 
 namespace brevo {
 namespace {
-
-constexpr const char* SLICED_LAYER = "Ball";
-constexpr int CUT_SOUNDS = 4;
-constexpr float GOLD_ICON_SCALE = 0.8f;
 
 // Centre of what is drawn of an object: its own renderer, else the first one below it, else its
 // position.
@@ -103,7 +98,7 @@ std::optional<glm::vec2> MeshSpanX(const engine::GameObject* go) {
 float CutX(const BladeEdge& edge, const glm::vec3& c, const std::optional<glm::vec2>& span, float drift) {
   const float x = NearestX(edge, c);
   if (!span) return x;
-  const float inset = std::min(BrevoGameView::CUT_INSET, 0.25f * (span->y - span->x));
+  const float inset = std::min(FruitSlicer::CUT_INSET, 0.25f * (span->y - span->x));
   const float lo = span->x + inset;
   const float hi = span->y - inset;
   if (x >= lo && x <= hi) return x;
@@ -116,11 +111,17 @@ float CutX(const BladeEdge& edge, const glm::vec3& c, const std::optional<glm::v
 
 glm::vec4 Rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
-void CreditGold() { PlayerMan::Instance()->AddDiamonds(1, "collect_gold", "collect_gold", 1, false); }
+// Destroys the object after the lifetime, on the owner's timers.
+void DestroyLater(engine::GameObject* go, engine::Component& timers) {
+  engine::Handle<engine::GameObject> handle(go);
+  timers.Invoke([handle] {
+    if (engine::GameObject* g = handle.Get()) engine::Destroy(g);
+  }, FruitSlicer::SLICED_LIFETIME);
+}
 
 }  // namespace
 
-glm::vec4 BrevoGameView::GetBombEffectColor(std::int32_t fruitId) {
+glm::vec4 FruitSlicer::GetBombEffectColor(std::int32_t fruitId) {
   if (fruitId <= 4) return Rgb(226, 255, 180);
   switch (fruitId) {
     case 5:
@@ -142,28 +143,28 @@ glm::vec4 BrevoGameView::GetBombEffectColor(std::int32_t fruitId) {
   }
 }
 
-std::vector<engine::GameObject*> BrevoGameView::ShatterObject(engine::GameObject* obj, const glm::vec3& worldPos,
-                                                              const glm::vec3& worldDir,
-                                                              const std::shared_ptr<engine::Material>& crossSectionMaterial) {
+std::vector<engine::GameObject*> FruitSlicer::Shatter(engine::GameObject* obj, const glm::vec3& worldPos,
+                                                      const glm::vec3& worldDir,
+                                                      const std::shared_ptr<engine::Material>& crossSection) const {
   if (!obj) return {};
-  if (meshSlicer) return meshSlicer(obj, worldPos, worldDir, region, crossSectionMaterial);
   const engine::TextureRegion uv{region.x, region.y, region.z, region.w};
-  auto halves = engine::MeshSlicer::Slice(obj, worldPos, worldDir, uv, crossSectionMaterial);
+  auto halves = engine::MeshSlicer::Slice(obj, worldPos, worldDir, uv, crossSection);
   if (!halves) return {};
   return {halves->first, halves->second};
 }
 
-void BrevoGameView::SliceFruit(engine::GameObject* fruit) {
+void FruitSlicer::SliceFruit(engine::GameObject* fruit, engine::GameObject* blade, engine::Component& timers,
+                             const Cut& cut) {
   if (!fruit) return;
   const Fruit* kind = fruit->GetComponent<Fruit>();
   if (!kind) engine::Log::Warn("BrevoGameView: fruit without a Fruit component: {}", fruit->name());
   const std::int32_t id = kind ? kind->fruitId : 0;
   const glm::vec3 c = RenderedCenter(fruit);
   float bx = c.x;
-  if (const engine::GameObject* blade = player.Get()) {
+  if (blade) {
     // The physics finds a touch where the bodies stood before its step, up to its contact distance
     // apart; the blade has moved on by one step since.
-    const engine::Rigidbody* rb = playerRb.Get();
+    const engine::Rigidbody* rb = blade->GetComponent<engine::Rigidbody>();
     const float drift = engine::PhysicsWorld::CONTACT_DISTANCE +
                         (rb ? std::fabs(rb->velocity().x) * engine::Time::fixedDeltaTime() : 0.0f);
     bx = CutX(EdgeOf(blade), c, MeshSpanX(fruit), drift);
@@ -172,7 +173,7 @@ void BrevoGameView::SliceFruit(engine::GameObject* fruit) {
 
   std::shared_ptr<engine::Material> face = engine::Material::Load(AppConstant::GamePrefix + "3DModels/SkinMaterial" + std::to_string(id));
   if (face && face->isFallback) face.reset();  // the cut faces then keep the slicer's default
-  std::vector<engine::GameObject*> parts = ShatterObject(fruit, cutPoint, glm::vec3(1.0f, 0.0f, 0.0f), face);
+  std::vector<engine::GameObject*> parts = cut(fruit, cutPoint, glm::vec3(1.0f, 0.0f, 0.0f), face);
   if (parts.size() >= 2 && parts[0] && parts[1]) {
     for (int i = 0; i < 2; ++i) {
       parts[i]->transform()->SetPosition(fruit->transform()->position());
@@ -180,21 +181,21 @@ void BrevoGameView::SliceFruit(engine::GameObject* fruit) {
     }
     // On equal centres the second part counts as the left one.
     const bool firstIsLeft = RenderedCenter(parts[0]).x < RenderedCenter(parts[1]).x;
-    AddSlicedFruitRigidBody(parts[0], firstIsLeft);
-    AddSlicedFruitRigidBody(parts[1], !firstIsLeft);
+    AddSlicedFruitRigidBody(parts[0], firstIsLeft, timers);
+    AddSlicedFruitRigidBody(parts[1], !firstIsLeft, timers);
     engine::Destroy(fruit);
   } else {
     engine::Log::Error("cut failed: {} by the plane x = {}", fruit->name(), bx);
   }
-  ++collectedFruit;
-  PlayBurst(id, cutPoint);
+  ++collectedFruit_;
+  PlayBurst(id, cutPoint, blade, timers);
   AudioPlayer* audio = AudioPlayer::Instance();
-  audio->PlayEffectByKey("Slice_0" + std::to_string(sliceIndex % CUT_SOUNDS + 1), false, 1.0f);
+  audio->PlayEffectByKey("Slice_0" + std::to_string(sliceIndex_ % CUT_SOUNDS + 1), false, 1.0f);
   audio->Vibrate("light");
-  ++sliceIndex;
+  ++sliceIndex_;
 }
 
-void BrevoGameView::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool left) {
+void FruitSlicer::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool left, engine::Component& timers) const {
   if (!slicedFruit) return;
   auto* collider = slicedFruit->AddComponent<engine::MeshCollider>();
   collider->SetConvex(true);
@@ -217,66 +218,23 @@ void BrevoGameView::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, boo
   body->SetAngularVelocity(w);
   const int layer = engine::Physics::LayerNameToIndex(SLICED_LAYER);
   if (layer >= 0) slicedFruit->SetLayer(layer);
-  engine::Handle<engine::GameObject> half(slicedFruit);
-  Invoke([half] {
-    if (engine::GameObject* h = half.Get()) engine::Destroy(h);
-  }, SLICED_LIFETIME);
+  DestroyLater(slicedFruit, timers);
 }
 
-void BrevoGameView::PlayBurst(std::int32_t fruitId, const glm::vec3& at) {
+void FruitSlicer::PlayBurst(std::int32_t fruitId, const glm::vec3& at, engine::GameObject* blade,
+                            engine::Component& timers) const {
   engine::GameObject* burst = engine::Resources::Instantiate(AppConstant::GamePrefix + "Prefabs/BombFuse");
   if (!burst) return;  // the loader has said which template is missing
   engine::Transform* t = burst->transform();
   t->SetPosition(glm::vec3(0.0f));
   t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  engine::GameObject* blade = player.Get();
   if (blade && blade->transform()->parent()) t->SetParent(blade->transform()->parent(), true);
   t->SetLocalScale(glm::vec3(1.0f));
   t->SetPosition(at);
   if (auto* effect = burst->GetComponent<PulpBurstEffect>()) {
     if (engine::ParticleSystem* ps = effect->particle.Get()) ps->startColor = GetBombEffectColor(fruitId);
   }
-  engine::Handle<engine::GameObject> handle(burst);
-  Invoke([handle] {
-    if (engine::GameObject* b = handle.Get()) engine::Destroy(b);
-  }, SLICED_LIFETIME);
-}
-
-void BrevoGameView::OnCollectGold(engine::GameObject* gold) {
-  if (!gold) return;
-  ++goldCount;
-  AudioPlayer::Instance()->PlayEffectByKey("pick_diamonds");
-  AudioPlayer::Instance()->VibrateShort();
-  FlyGold(gold->transform()->position());
-  engine::Destroy(gold);
-}
-
-void BrevoGameView::FlyGold(const glm::vec3& goldWorld) {
-  engine::GameObject* icon = engine::Resources::Instantiate(AppConstant::GamePrefix + "Prefabs/GoldAnim");
-  if (!icon) {
-    // Without the icon the gold still reaches the balance, when it would have landed.
-    Invoke(CreditGold, GOLD_FLIGHT_SECONDS);
-    return;
-  }
-  engine::Transform* t = icon->transform();
-  t->SetPosition(glm::vec3(0.0f));
-  if (engine::GameObject* c = canvas.Get()) t->SetParent(c->transform(), true);
-  engine::GameObject* camObject = camera.Get();
-  engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
-  if (!cam) cam = engine::Camera::main();
-  if (cam) {
-    // Screen points are y-down from the top; the canvas's world space is y-up from the bottom.
-    const glm::vec3 screen = cam->WorldToScreenPoint(goldWorld);
-    t->SetPosition({screen.x, static_cast<float>(cam->pixelHeight()) - screen.y, 0.0f});
-  }
-  t->SetLocalScale(glm::vec3(GOLD_ICON_SCALE));
-  engine::GameObject* counter = ndDiamond.Get();
-  const glm::vec3 end = counter ? counter->transform()->position() : t->position();
-  engine::Handle<engine::GameObject> flying(icon);
-  engine::Tweens::Move(t, end, GOLD_FLIGHT_SECONDS)->SetEase(engine::Ease::OutQuart).OnComplete([flying] {
-    CreditGold();
-    if (engine::GameObject* f = flying.Get()) engine::Destroy(f);
-  });
+  DestroyLater(burst, timers);
 }
 
 }  // namespace brevo

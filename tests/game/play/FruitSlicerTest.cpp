@@ -71,8 +71,8 @@ TEST_F(SliceFruitTest, FailedCutsAreCountedAndTheFifthCutPlaysTheFirstSoundAgain
     view->SliceFruit(fruit.back().Get());
   }
   EXPECT_TRUE(engine::Log::Captured("cut failed"));
-  EXPECT_EQ(view->collectedFruit, 5);
-  EXPECT_EQ(view->sliceIndex, 5);
+  EXPECT_EQ(view->collectedFruit(), 5);
+  EXPECT_EQ(view->slicer().sliceIndex(), 5);
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"Slice_01", "Slice_02", "Slice_03", "Slice_04", "Slice_01"}));
   EXPECT_EQ(sdk->CallsTo("vibrate").size(), 5u);
   Step();
@@ -87,7 +87,7 @@ TEST_F(SliceFruitTest, ACutAtTheBladeThrowsTheHalvesApartAndTheyGoThreeSecondsLa
   view->SliceFruit(fruit.Get());
   EXPECT_EQ(cutPoint, glm::vec3(0.5f, 0.5f, 2.0f));
   EXPECT_EQ(cutNormal, glm::vec3(1.0f, 0.0f, 0.0f));
-  EXPECT_EQ(view->collectedFruit, 1);
+  EXPECT_EQ(view->collectedFruit(), 1);
   EXPECT_FALSE(engine::Log::Captured("cut failed"));
 
   engine::GameObject* right = engine::GameObject::Find("Right");
@@ -260,17 +260,17 @@ TEST_P(EveryShippedFruitTest, TheBladeCutsItWhereverItTouchesItAndMissesItBeyond
       // Measured across the blade's line, the edge passes the middle `share` of its reach away;
       // along the fruit's row that is further by 1 / cosine.
       const float across = share * (trigger->radius() + bladeHalfThickness);
-      const int before = view->collectedFruit;
+      const int before = view->collectedFruit();
 
       GlidePast(middle, lat, across / cosine);
 
       if (std::fabs(share) > 1.0f) {
         EXPECT_TRUE(handle.IsAlive()) << "the blade passed clear of the fruit";
-        EXPECT_EQ(view->collectedFruit, before);
+        EXPECT_EQ(view->collectedFruit(), before);
         if (handle.IsAlive()) engine::DestroyImmediate(fruit);
         continue;
       }
-      EXPECT_EQ(view->collectedFruit, before + 1) << "the blade touched the fruit once";
+      EXPECT_EQ(view->collectedFruit(), before + 1) << "the blade touched the fruit once";
       EXPECT_FALSE(handle.IsAlive()) << "the touched fruit is cut";
       // The cut falls where the edge passes nearest the fruit's middle: under the blade when it
       // runs straight.
@@ -297,8 +297,8 @@ TEST_F(ShippedFruitCutTest, ABladeGrazingTheSkinCutsItAtTheSkin) {
     const float halfWidth = mesh->bounds().extents.x;
     fruit->GetComponent<engine::SphereCollider>()->SetRadius(halfWidth);
     const glm::vec3 middle = fruit->GetComponent<engine::MeshRenderer>()->bounds().center;
-    const float skin = side > 0 ? mesh->bounds().max().x - BrevoGameView::CUT_INSET
-                                : mesh->bounds().min().x + BrevoGameView::CUT_INSET;
+    const float skin = side > 0 ? mesh->bounds().max().x - FruitSlicer::CUT_INSET
+                                : mesh->bounds().min().x + FruitSlicer::CUT_INSET;
 
     GlidePast(middle, 0.0f, side * (halfWidth + bladeHalfThickness * 0.8f));
 
@@ -306,7 +306,7 @@ TEST_F(ShippedFruitCutTest, ABladeGrazingTheSkinCutsItAtTheSkin) {
     EXPECT_NEAR(CutAt(name), skin, 1e-3f);
     DropHalves(name);
   }
-  EXPECT_EQ(view->collectedFruit, 2);
+  EXPECT_EQ(view->collectedFruit(), 2);
   EXPECT_FALSE(engine::Log::Captured("cut failed"));
 }
 
