@@ -14,12 +14,14 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/bridge/DesktopSdkPresenter.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
 
 #include <SDL.h>
@@ -125,12 +127,15 @@ int GameHost::Run() {
   engine::DataDir::Set(dataDir);
   ApplySettingsFile(options_, engine::DataDir::File("settings.json"));
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
-  if (!options_.serverConfigUrl.empty()) AppConstant::UnionAdsUrl = options_.serverConfigUrl;
-  if (!options_.feedbackEmail.empty()) AppConstant::FeedBackEmail = options_.feedbackEmail;
 
   engine::Engine engine;
   engine.Seed(options_.seed ? *options_.seed : std::random_device{}());
-  engine::Renderer::Get();
+  // Everything that lives as long as the game, made in one order and taken down in the reverse
+  // one before the engine goes.
+  std::optional<GameRoot> root;
+  root.emplace();
+  if (!options_.serverConfigUrl.empty()) AppState::Instance()->UnionAdsUrl = options_.serverConfigUrl;
+  if (!options_.feedbackEmail.empty()) AppState::Instance()->FeedBackEmail = options_.feedbackEmail;
   engine::Log::Info("brevo {} starting, data folder {}", BREVO_VERSION, engine::DataDir::Get());
 
   engine::KeyValueStore& store = engine::KeyValueStore::Get();
@@ -168,6 +173,8 @@ int GameHost::Run() {
     code = RunHeadless();
   }
   engine.SendApplicationQuit();
+  // The game's objects may still write the profile as they go: the store closes after them.
+  root.reset();
   store.Close();
   return code;
 }

@@ -9,10 +9,10 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/KeyValueStore.hpp"
-#include "engine/render/MeshSlicer.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/bridge/AndroidUtils.hpp"
@@ -21,6 +21,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
 #include "game/play/BrevoGameScene.hpp"
 #include "game/play/BrevoGameView.hpp"
@@ -50,9 +51,10 @@ class Session {
     dir_ = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
     engine::DataDir::Set(dir_);
     engine_ = std::make_unique<engine::Engine>();
+    root_ = std::make_unique<brevo::GameRoot>();
     engine_->Seed(1);
-    brevo::AppConstant::GamePrefix = "Brevo/";
-    brevo::AppConstant::ScenePrefix = "Brevo_";
+    brevo::AppState::Instance()->GamePrefix = "Brevo/";
+    brevo::AppState::Instance()->ScenePrefix = "Brevo_";
     if (boot_) {
       brevo::DesktopSdkSettings sdk;
       brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(sdk));
@@ -68,18 +70,9 @@ class Session {
       brevo::PlayerMan::Instance()->InitData();
       brevo::ConfigMan::Instance()->Reload();
     }
-    // Fruit is really cut, as in the game.
-    brevo::BrevoGameView::meshSlicer = [](engine::GameObject* obj, const glm::vec3& point, const glm::vec3& normal,
-                                          const glm::vec4& region, const std::shared_ptr<engine::Material>& cap) {
-      std::vector<engine::GameObject*> parts;
-      if (auto halves = engine::MeshSlicer::Slice(obj, point, normal, {region.x, region.y, region.z, region.w}, cap)) {
-        parts = {halves->first, halves->second};
-      }
-      return parts;
-    };
   }
   ~Session() {
-    brevo::BrevoGameView::meshSlicer = nullptr;
+    root_.reset();
     engine::KeyValueStore::Get().Close();
     engine_.reset();
     std::error_code ec;
@@ -104,6 +97,7 @@ class Session {
   bool boot_;
   std::string dir_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<brevo::GameRoot> root_;
 };
 
 // Levels first..last played in one session, as `brevo --headless --autoplay --levels` plays them.

@@ -66,15 +66,19 @@ Engine* Engine::TryGet() { return current; }
 
 bool Engine::IsActive(const Component* c) { return c->isActiveAndEnabled(); }
 
-void Engine::AddSystem(Stage stage, FrameSystem* system) { systems_.emplace_back(stage, system); }
+void Engine::AddSystem(Stage stage, FrameSystem* system, int order) {
+  const auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                   [](int o, const SystemEntry& e) { return o < e.order; });
+  systems_.insert(at, SystemEntry{stage, order, system});
+}
 
 void Engine::RemoveSystem(FrameSystem* system) {
-  std::erase_if(systems_, [system](const auto& p) { return p.second == system; });
+  std::erase_if(systems_, [system](const SystemEntry& e) { return e.system == system; });
 }
 
 void Engine::RunSystems(Stage stage, float dt) {
   for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].first == stage) systems_[i].second->Run(stage, dt);
+    if (systems_[i].stage == stage) systems_[i].system->Run(stage, dt);
   }
 }
 

@@ -35,6 +35,15 @@ class FrameSystem {
   virtual void Run(Stage stage, float dt) = 0;
 };
 
+// Where a system runs within its stage: lower first; systems of equal order run in the order they
+// were added. Those that read what another made this frame say so here rather than relying on
+// being created after it.
+namespace SystemOrder {
+inline constexpr int READ_DEVICES = -20;  // touches and platform messages of this frame
+inline constexpr int INTERFACE = -10;     // the interface hit-tests this frame's touches
+inline constexpr int DEFAULT = 0;
+}  // namespace SystemOrder
+
 // A per-engine service created on first use (Engine::Service<T>()), destroyed with the engine
 // after every scene object.
 class EngineService {
@@ -61,7 +70,7 @@ class Engine {
   std::mt19937& random() { return random_; }
   void Seed(std::uint32_t seed) { random_.seed(seed); }
 
-  void AddSystem(Stage stage, FrameSystem* system);
+  void AddSystem(Stage stage, FrameSystem* system, int order = SystemOrder::DEFAULT);
   void RemoveSystem(FrameSystem* system);
 
   template <class T>
@@ -164,7 +173,12 @@ class Engine {
   struct RoutineEntry;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutine_ = 1;
-  std::vector<std::pair<Stage, FrameSystem*>> systems_;
+  struct SystemEntry {
+    Stage stage;
+    int order;
+    FrameSystem* system;
+  };
+  std::vector<SystemEntry> systems_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
   float fixedAccumulator_ = 0.0f;

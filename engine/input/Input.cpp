@@ -9,7 +9,7 @@ namespace {
 constexpr int MOUSE_FINGER = 0;
 }
 
-Input::Input() { Engine::Get().AddSystem(Stage::Input, this); }
+Input::Input() { Engine::Get().AddSystem(Stage::Input, this, SystemOrder::READ_DEVICES); }
 Input::~Input() {
   if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
 }

@@ -16,11 +16,7 @@ Selectable* SelectableOf(Graphic* g) { return g ? g->gameObject()->GetComponentI
 
 }  // namespace
 
-UiInput::UiInput() {
-  // Touches must be read before the UI looks at them.
-  Input::Get();
-  Engine::Get().AddSystem(Stage::Input, this);
-}
+UiInput::UiInput() { Engine::Get().AddSystem(Stage::Input, this, SystemOrder::INTERFACE); }
 
 UiInput::~UiInput() {
   if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);

@@ -6,6 +6,7 @@
 #include "game/bridge/INativeSdk.hpp"
 #include "game/bridge/NativeCallBack.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/services/AppPlayerMan.hpp"
 #include "game/services/AppsMan.hpp"
@@ -14,6 +15,8 @@
 #include "game/util/Utils.hpp"
 
 namespace brevo {
+
+bool GamePrepare::inited() { return AppState::Instance()->gamePrepared; }
 namespace {
 
 constexpr int SECONDS_PER_DAY = 86400;
@@ -37,8 +40,9 @@ GamePrepare::NotificationEntry GamePrepare::GetNotificationEntry(int i) {
 }
 
 void GamePrepare::Awake() {
-  if (_inited) return;
-  _inited = true;
+  bool& inited = AppState::Instance()->gamePrepared;
+  if (inited) return;
+  inited = true;
   bootedHere_ = true;
   engine::DontDestroyOnLoad(gameObject());
 

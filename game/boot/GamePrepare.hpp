@@ -33,12 +33,10 @@ class GamePrepare : public engine::Component {
   void OnGameShow();
   void ScheduleNotifications();
 
-  static bool inited() { return _inited; }
-  // Tests start each case as a new process would.
-  static void ResetForTests() { _inited = false; }
+  // The one-time set-up has run in this game (AppState keeps the mark for the root's lifetime).
+  static bool inited();
 
  private:
-  inline static bool _inited = false;
   bool mPaused = false;
   // Only the copy that ran the set-up answers pause notices: the boot scene entered again brings a
   // second copy, and two listeners would schedule every reminder twice.

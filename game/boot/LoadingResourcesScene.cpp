@@ -4,6 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/boot/LogicMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/AppName.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
@@ -40,7 +41,7 @@ engine::Routine LoadingResourcesScene::LoadYourAsyncScene() {
 std::string LoadingResourcesScene::GetScenPrefix() const {
   // One game of the family keeps its start scene without a prefix.
   if (AppsMan::Instance()->currentApp == AppName::Strevik) return "";
-  return AppConstant::ScenePrefix;
+  return AppState::Instance()->ScenePrefix;
 }
 
 void LoadingResourcesScene::ShowProgress(float p) {
@@ -53,7 +54,6 @@ void LoadingResourcesScene::SetFill(float fill) {
 }
 
 void LoadingResourcesScene::OnDestroy() {
-  if (engine::Engine::Get().shuttingDown()) return;
   AudioPlayer::Instance()->ClearAll();
   DialogManager::Instance()->CloseAll();
   Utils::DoGC(false);

@@ -8,6 +8,7 @@
 #include "engine/platform/Quality.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/AppName.hpp"
 #include "game/boot/LogicMan.hpp"
 #include "game/rewards/StoreMan.hpp"
@@ -60,12 +61,10 @@ void LoadingScene::OnEnterGameScene() {
     return;
   }
   StoreMan::Instance()->Init();
-  engine::Engine::Get().scenes().LoadScene(AppConstant::ScenePrefix + "GameScene");
+  engine::Engine::Get().scenes().LoadScene(AppState::Instance()->ScenePrefix + "GameScene");
 }
 
 void LoadingScene::OnDestroy() {
-  // When the whole engine goes down there is nothing left to clear, and no manager may be made.
-  if (engine::Engine::Get().shuttingDown()) return;
   AudioPlayer::Instance()->ClearAll();
   DialogManager::Instance()->CloseAll();
 }

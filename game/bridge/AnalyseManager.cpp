@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,7 @@ namespace brevo {
 void AnalyseManager::TrackLoginEvent() { AndroidUtils::Instance()->CallStatic("trackLogin"); }
 
 void AnalyseManager::TrackEvent(const std::string& name, const AnalyticsParams& params, bool ignorePrefix) {
-  const std::string eventName = ignorePrefix ? name : AppConstant::ScenePrefix + name;
+  const std::string eventName = ignorePrefix ? name : AppState::Instance()->ScenePrefix + name;
   const std::string json = ParamsToJson(params);
   engine::Log::Info("trackEvent:{},param:{}", eventName, json);
   AndroidUtils::Instance()->CallStatic("trackEvent", {eventName, json});

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 
 #include <fmt/format.h>
 
@@ -15,7 +16,7 @@ namespace {
 const char* const TEXT_EXTENSIONS[] = {".json", ".txt", "", nullptr};
 
 void LogBroken(const std::string& path, const std::string& why) {
-  engine::Log::Error("config file {}{} is unusable: {}", AppConstant::GamePrefix, path, why);
+  engine::Log::Error("config file {}{} is unusable: {}", AppState::Instance()->GamePrefix, path, why);
 }
 
 // Loads one file and reads it with read(doc, &error); logs and gives nothing on any fault.
@@ -48,7 +49,7 @@ bool CoversSkinDays(const std::vector<DailyBonusConfig>& days, const std::vector
 }  // namespace
 
 std::optional<nlohmann::ordered_json> ConfigMan::loadConfig(const std::string& path, std::string* error) {
-  const std::string full = AppConstant::GamePrefix + path;
+  const std::string full = AppState::Instance()->GamePrefix + path;
   // Checked here so that a missing file gives one message, ours.
   if (engine::Resources::Resolve(full, TEXT_EXTENSIONS).empty()) {
     *error = "file not found";

@@ -1,12 +1,13 @@
 #include "game/data/ConfigRecords.hpp"
 
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 
 namespace brevo {
 namespace {
 
-std::string UiAtlas() { return AppConstant::GamePrefix + "UI"; }
-std::string SkinsAtlas() { return AppConstant::GamePrefix + "SkinsUI"; }
+std::string UiAtlas() { return AppState::Instance()->GamePrefix + "UI"; }
+std::string SkinsAtlas() { return AppState::Instance()->GamePrefix + "SkinsUI"; }
 
 }  // namespace
 

@@ -25,7 +25,7 @@ auto ValueOr(const Map& map, const K& key, decltype(map->begin()->second) fallba
 
 }  // namespace
 
-const std::string& PlayerMan::PLAYER_KEY() { return AppConstant::BrevoPlayerKey; }
+std::string PlayerMan::PLAYER_KEY() { return AppConstant::BrevoPlayerKey; }
 
 std::string PlayerMan::BackupKey() { return PLAYER_KEY() + "_unreadable"; }
 

@@ -12,7 +12,7 @@ namespace brevo {
 class PlayerMan : public PersistentSingleton<PlayerMan> {
  public:
   // The storage key (AppConstant::BrevoPlayerKey, "brevo_player_key").
-  static const std::string& PLAYER_KEY();
+  static std::string PLAYER_KEY();
   // Where a stored profile that could not be read whole is kept, so the data can still be recovered.
   static std::string BackupKey();
 

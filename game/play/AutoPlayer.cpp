@@ -9,6 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoSteering.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/GameStep.hpp"
@@ -284,7 +285,7 @@ bool AutoPlayer::PressDialogButton() {
 
 void AutoPlayer::GoToLevel(int level) {
   PlayerMan::Instance()->ForceSetLevel(level);
-  engine::Engine::Get().scenes().LoadScene(AppConstant::ScenePrefix + "GameScene");
+  engine::Engine::Get().scenes().LoadScene(AppState::Instance()->ScenePrefix + "GameScene");
 }
 
 }  // namespace brevo

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/LevelStep.hpp"
@@ -52,7 +53,7 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::ve
 
 // The blade from its template; a plain body with both routers when the template is missing.
 engine::GameObject* MakeBlade() {
-  engine::GameObject* blade = engine::Resources::Instantiate(AppConstant::GamePrefix + "Prefabs/Blade");
+  engine::GameObject* blade = engine::Resources::Instantiate(AppState::Instance()->GamePrefix + "Prefabs/Blade");
   if (blade) return blade;
   engine::Log::Error("BrevoGameScene: no blade template, using a plain blade");
   blade = engine::GameObject::Create("Blade");

@@ -14,6 +14,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/Success.hpp"
@@ -104,7 +105,7 @@ void BrevoGameView::OnUpdateSkin() {
     engine::Log::Warn("BrevoGameView: the blade model has no renderer: {}", gear->name());
     return;
   }
-  const std::string path = AppConstant::GamePrefix + "3DModels/gear_" + std::to_string(PlayerMan::Instance()->GetCurrentSkinId());
+  const std::string path = AppState::Instance()->GamePrefix + "3DModels/gear_" + std::to_string(PlayerMan::Instance()->GetCurrentSkinId());
   renderer->SetMesh(path);
   renderer->SetMaterials({engine::Material::Load(path)});
 }
@@ -327,10 +328,8 @@ void BrevoGameView::OnDestroy() {
   if (gravityApplied_ && gravityScale != 0.0f) engine::Physics::SetGravity(engine::Physics::gravity() / gravityScale);
   gravityApplied_ = false;
   live_ = false;
-  // While the engine shuts down the managers are going too; asking for one would make a new one.
-  if (engine::Engine::Get().shuttingDown()) return;
-  if (AudioPlayer::HasInstance()) AudioPlayer::Instance()->ClearAll();
-  if (DialogManager::HasInstance()) DialogManager::Instance()->CloseAll();
+  AudioPlayer::Instance()->ClearAll();
+  DialogManager::Instance()->CloseAll();
   Utils::DoGC(false);
 }
 

@@ -42,13 +42,12 @@ class LevelStep;
 
 class BrevoGameView : public engine::Component {
  public:
-  // When set, cuts in place of the engine's mesh slicer (tests stand in their own): cuts obj by the
-  // plane (point, normal) and returns the two new parts, or nothing when the plane misses the mesh,
-  // leaving the source as it is.
+  // When one is installed for the engine (Injected<MeshSlicerFunction>; tests stand in their own),
+  // it cuts in place of the engine's mesh slicer: cuts obj by the plane (point, normal) and returns
+  // the two new parts, or nothing when the plane misses the mesh, leaving the source as it is.
   using MeshSlicerFunction = std::function<std::vector<engine::GameObject*>(
       engine::GameObject* obj, const glm::vec3& point, const glm::vec3& normal, const glm::vec4& region,
       const std::shared_ptr<engine::Material>& crossSectionMaterial)>;
-  inline static MeshSlicerFunction meshSlicer;
 
   // The view running in member's scene (the scene of its root object), between the view's first
   // frame and its destruction; nullptr when there is none. The view sits on a root object.

@@ -4,6 +4,8 @@
 #include "engine/tween/Tween.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
+#include "game/frame/Injected.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/services/AudioPlayer.hpp"
 
@@ -34,7 +36,9 @@ std::vector<engine::GameObject*> BrevoGameView::ShatterObject(engine::GameObject
                                                               const glm::vec3& worldDir,
                                                               const std::shared_ptr<engine::Material>& crossSectionMaterial) {
   if (!obj) return {};
-  if (meshSlicer) return meshSlicer(obj, worldPos, worldDir, slicer_.region, crossSectionMaterial);
+  if (const MeshSlicerFunction* standIn = Injected<MeshSlicerFunction>::Find()) {
+    return (*standIn)(obj, worldPos, worldDir, slicer_.region, crossSectionMaterial);
+  }
   return slicer_.Shatter(obj, worldPos, worldDir, crossSectionMaterial);
 }
 
@@ -60,7 +64,7 @@ void BrevoGameView::OnCollectGold(engine::GameObject* gold) {
 }
 
 void BrevoGameView::FlyGold(const glm::vec3& goldWorld) {
-  engine::GameObject* icon = engine::Resources::Instantiate(AppConstant::GamePrefix + "Prefabs/GoldAnim");
+  engine::GameObject* icon = engine::Resources::Instantiate(AppState::Instance()->GamePrefix + "Prefabs/GoldAnim");
   if (!icon) {
     // Without the icon the gold still reaches the balance, when it would have landed.
     Invoke(CreditGold, GOLD_FLIGHT_SECONDS);

@@ -8,6 +8,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/LevelStep.hpp"
@@ -37,7 +38,7 @@ void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
 
 void BrevoGameView::InitGrids() {
   const std::int32_t id = PlayableLevel(config_.id);
-  const std::string path = AppConstant::GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
+  const std::string path = AppState::Instance()->GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
   engine::GameObject* level = engine::Resources::Instantiate(path);
   if (!level) {
     engine::Log::Error("BrevoGameView: level {} could not be built from {}", id, path);

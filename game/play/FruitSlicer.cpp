@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/MeshSlicer.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/Fruit.hpp"
 #include "game/play/PulpBurstEffect.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -171,7 +172,7 @@ void FruitSlicer::SliceFruit(engine::GameObject* fruit, engine::GameObject* blad
   }
   const glm::vec3 cutPoint{bx, c.y, c.z};
 
-  std::shared_ptr<engine::Material> face = engine::Material::Load(AppConstant::GamePrefix + "3DModels/SkinMaterial" + std::to_string(id));
+  std::shared_ptr<engine::Material> face = engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/SkinMaterial" + std::to_string(id));
   if (face && face->isFallback) face.reset();  // the cut faces then keep the slicer's default
   std::vector<engine::GameObject*> parts = cut(fruit, cutPoint, glm::vec3(1.0f, 0.0f, 0.0f), face);
   if (parts.size() >= 2 && parts[0] && parts[1]) {
@@ -223,7 +224,7 @@ void FruitSlicer::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool 
 
 void FruitSlicer::PlayBurst(std::int32_t fruitId, const glm::vec3& at, engine::GameObject* blade,
                             engine::Component& timers) const {
-  engine::GameObject* burst = engine::Resources::Instantiate(AppConstant::GamePrefix + "Prefabs/BombFuse");
+  engine::GameObject* burst = engine::Resources::Instantiate(AppState::Instance()->GamePrefix + "Prefabs/BombFuse");
   if (!burst) return;  // the loader has said which template is missing
   engine::Transform* t = burst->transform();
   t->SetPosition(glm::vec3(0.0f));

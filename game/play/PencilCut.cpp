@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 
 #include <string>
 
@@ -21,7 +22,7 @@ void PencilCut::OnUpdateSkin() {
   auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>();
   if (!renderer) return;
   std::vector<std::shared_ptr<engine::Material>> materials = renderer->sharedMaterials();
-  auto skin = engine::Material::Load(AppConstant::GamePrefix + "3DModels/SkinMaterials/Skin " +
+  auto skin = engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/SkinMaterials/Skin " +
                                      std::to_string(PlayerMan::Instance()->player.currentSkinId));
   if (materials.empty()) {
     materials.push_back(skin);

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh3D.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/MultiReward.hpp"
 
 #include <string>
@@ -19,7 +20,7 @@ void Step::Init(std::int32_t index, float cellWidth) {
     return;
   }
   if (auto* renderer = cube->GetComponent<engine::MeshRenderer>()) {
-    renderer->SetMaterials({engine::Material::Load(AppConstant::GamePrefix + "3DModels/Step " + std::to_string(index))});
+    renderer->SetMaterials({engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/Step " + std::to_string(index))});
   }
   if (auto* multi = cube->GetComponent<MultiReward>()) multi->Init(index);
   glm::vec3 scale = cube->transform()->localScale();

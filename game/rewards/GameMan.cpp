@@ -7,6 +7,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/IRewardDialogs.hpp"
 #include "game/rewards/PopupMan.hpp"
 #include "game/rewards/StoreMan.hpp"
@@ -24,7 +25,7 @@ std::int32_t Draw(std::int32_t low, std::int32_t highIncluded) {
   return dist(engine::Engine::Get().random());
 }
 
-void LoadGameScene() { engine::Engine::Get().scenes().LoadScene(AppConstant::ScenePrefix + "GameScene"); }
+void LoadGameScene() { engine::Engine::Get().scenes().LoadScene(AppState::Instance()->ScenePrefix + "GameScene"); }
 
 }  // namespace
 

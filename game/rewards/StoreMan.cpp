@@ -6,6 +6,7 @@
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/IRewardDialogs.hpp"
 #include "game/services/AdsManager.hpp"
@@ -65,7 +66,7 @@ void StoreMan::DeliverVideoResult() {
 }
 
 void StoreMan::OnRewardedVideoRewarded() {
-  const AnalyticsParams params{{"name", rewardVideoName}, {"game", AppConstant::CurrentGameName}};
+  const AnalyticsParams params{{"name", rewardVideoName}, {"game", AppState::Instance()->CurrentGameName}};
   AnalyseManager* analytics = AnalyseManager::Instance();
   analytics->TrackEvent("WatchRVSource", params, false);
   analytics->TrackEvent("WatchRVSource", params, true);

@@ -6,6 +6,7 @@
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/NativeBridge.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AdReturnInfo.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/util/Utils.hpp"
@@ -145,7 +146,7 @@ std::string AdsManager::GetAdsPlaceMemberName(AdsPlace place) {
 
 void AdsManager::TrackBoth(const std::string& event, AdsPlace place, bool withGame) {
   AnalyticsParams params{{"name", GetAdsPlaceName(place)}};
-  if (withGame) params.emplace_back("game", AppConstant::CurrentGameName);
+  if (withGame) params.emplace_back("game", AppState::Instance()->CurrentGameName);
   AnalyseManager* analytics = AnalyseManager::Instance();
   analytics->TrackEvent(event, params, false);
   analytics->TrackEvent(event, params, true);

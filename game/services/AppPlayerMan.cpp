@@ -11,7 +11,7 @@ constexpr int MAX_BROKEN_COPIES = 100;
 
 }  // namespace
 
-std::string AppPlayerMan::BrokenRecordKey() { return AppConstant::AppPlayerKey + "_broken"; }
+std::string AppPlayerMan::BrokenRecordKey() { return std::string(AppConstant::AppPlayerKey) + "_broken"; }
 
 void AppPlayerMan::InitData() {
   if (inited) return;

@@ -7,6 +7,7 @@
 #include "engine/platform/Quality.hpp"
 #include "game/bridge/AnalyseManager.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/Injected.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppPlayerMan.hpp"
@@ -76,7 +77,7 @@ void AppsMan::Init() {
   }
   inited = true;
   UpdateAdsInterval();
-  AdsManager::Instance()->Init(AppConstant::DefaultAdsInterval);
+  AdsManager::Instance()->Init(AppState::Instance()->DefaultAdsInterval);
   promCfgs.emplace_back(AppName::Malvict, "icon_18", "icon_1", "malvict_title", 9);
   promCfgs.emplace_back(AppName::Arnolt, "icon_14", "icon_14", "arnolt_title", 9);
   promCfgs.emplace_back(AppName::Helvash, "icon_7", "icon_7", "fruits_title", 9);
@@ -90,17 +91,17 @@ void AppsMan::SelectApp(AppName app) {
   currentApp = app;
   OnAppEntered(app);
   if (app == AppName::None) {
-    AppConstant::GamePrefix = "";
-    AppConstant::ScenePrefix = "";
-    AppConstant::CurrentGameName = "None";
+    AppState::Instance()->GamePrefix = "";
+    AppState::Instance()->ScenePrefix = "";
+    AppState::Instance()->CurrentGameName = "None";
     AdsManager::Instance()->SetAdInterval(GetAdsInterval(AppName::Quenzel));
     return;
   }
   ++playedCountMap[app];
   const std::string prefix = AppPrefix(app);
-  AppConstant::GamePrefix = prefix + "/";
-  AppConstant::ScenePrefix = prefix + "_";
-  AppConstant::CurrentGameName = prefix;
+  AppState::Instance()->GamePrefix = prefix + "/";
+  AppState::Instance()->ScenePrefix = prefix + "_";
+  AppState::Instance()->CurrentGameName = prefix;
   AdsManager::Instance()->SetAdInterval(GetAdsInterval(app));
   ++currentPlayCount;
   AnalyseManager::Instance()->TrackEvent("Common_EnterGame", {{"name", prefix}}, true);
@@ -118,12 +119,12 @@ void AppsMan::OnAppEntered(AppName app) {
 
 int AppsMan::GetAdsInterval(AppName app) const {
   const auto it = adsIntervalMap.find(AppPrefix(app));
-  return it == adsIntervalMap.end() ? AppConstant::DefaultAdsInterval : it->second;
+  return it == adsIntervalMap.end() ? AppState::Instance()->DefaultAdsInterval : it->second;
 }
 
 void AppsMan::UpdateAdsInterval() {
-  for (const char* prefix : LONG_INTERVAL_PREFIXES) adsIntervalMap[prefix] = AppConstant::LongAdsInterval;
-  for (const char* prefix : DEFAULT_INTERVAL_PREFIXES) adsIntervalMap[prefix] = AppConstant::DefaultAdsInterval;
+  for (const char* prefix : LONG_INTERVAL_PREFIXES) adsIntervalMap[prefix] = AppState::Instance()->LongAdsInterval;
+  for (const char* prefix : DEFAULT_INTERVAL_PREFIXES) adsIntervalMap[prefix] = AppState::Instance()->DefaultAdsInterval;
 }
 
 int AppsMan::PlayedCount(AppName app) const {
@@ -163,14 +164,14 @@ void AppsMan::FlushTrackLog() {
 }
 
 void AppsMan::RequestServerCfg() {
-  if (IsPlaceholderAddress(AppConstant::UnionAdsUrl)) {
-    engine::Log::Info("RequestServerCfg skipped: no server address set ({} is a placeholder)", AppConstant::UnionAdsUrl);
+  if (IsPlaceholderAddress(AppState::Instance()->UnionAdsUrl)) {
+    engine::Log::Info("RequestServerCfg skipped: no server address set ({} is a placeholder)", AppState::Instance()->UnionAdsUrl);
     return;
   }
   engine::Log::Info("RequestServerCfg");
   serverCfgPending = true;
   engine::Handle<AppsMan> self(this);
-  HttpManager::Instance()->DoGet(AppConstant::UnionAdsUrl, [self](bool ok, const std::string& text) {
+  HttpManager::Instance()->DoGet(AppState::Instance()->UnionAdsUrl, [self](bool ok, const std::string& text) {
     if (AppsMan* m = self.Get()) m->OnServerResponse(ok, text);
   });
 }
@@ -189,13 +190,13 @@ void AppsMan::OnServerResponse(bool ok, const std::string& text) {
     engine::Log::Warn("Server config unreadable ({}), intervals unchanged", error);
     return;
   }
-  if (cfg->longInterval > 0) AppConstant::LongAdsInterval = cfg->longInterval;
-  if (cfg->shortInterval > 0) AppConstant::DefaultAdsInterval = cfg->shortInterval;
+  if (cfg->longInterval > 0) AppState::Instance()->LongAdsInterval = cfg->longInterval;
+  if (cfg->shortInterval > 0) AppState::Instance()->DefaultAdsInterval = cfg->shortInterval;
   if (cfg->union3) {
-    AppConstant::IsUnion = true;
+    AppState::Instance()->IsUnion = true;
     engine::KeyValueStore::Get().SetInt("is_union", 1);
   }
-  AppConstant::NoUnion = cfg->noUnion3;
+  AppState::Instance()->NoUnion = cfg->noUnion3;
   UpdateAdsInterval();
 }
 

@@ -3,6 +3,7 @@
 // interstitial interval), counting entries, picking a game to promote, the start-up login and
 // play-count analytics, and the server configuration that can change the intervals.
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/AppName.hpp"
 #include "game/frame/PersistentSingleton.hpp"
 #include "game/services/PromCfg.hpp"
@@ -27,7 +28,7 @@ class AppsMan : public PersistentSingleton<AppsMan> {
   AppName GetCurrentName() const { return currentApp; }
 
   int GetAdsInterval(AppName app) const;
-  static int GetAdsDefaultInterval() { return AppConstant::DefaultAdsInterval; }
+  static int GetAdsDefaultInterval() { return AppState::Instance()->DefaultAdsInterval; }
   void UpdateAdsInterval();
 
   // Among the games least selected in this process (other than excludeAppName), one of the highest

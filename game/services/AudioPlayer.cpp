@@ -5,6 +5,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioData.hpp"
 
 namespace brevo {
@@ -24,7 +25,7 @@ engine::AudioSource* AudioPlayer::CreateSound(const std::string& key, engine::Tr
   engine::GameObject* go = engine::GameObject::Create(audioName, parent);
   engine::DontDestroyOnLoad(go);
   auto* source = go->AddComponent<engine::AudioSource>();
-  source->SetClip(engine::AudioClip::Load(AppConstant::GamePrefix + audioName));
+  source->SetClip(engine::AudioClip::Load(AppState::Instance()->GamePrefix + audioName));
   source->SetSpatialBlend(0.0f);
   go->AddComponent<AudioData>()->name = audioName;
   return source;

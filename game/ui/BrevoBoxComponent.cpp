@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -38,7 +39,7 @@ void BrevoBoxComponent::Register() {
 }
 
 void BrevoBoxComponent::CreateAndPop(CloseAction callback) {
-  auto* room = dialog_parts::Instantiate<BrevoBoxComponent>(AppConstant::GamePrefix + TEMPLATE, "BrevoBoxComponent");
+  auto* room = dialog_parts::Instantiate<BrevoBoxComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "BrevoBoxComponent");
   if (room == nullptr) {
     if (callback) callback();
     return;
@@ -69,7 +70,7 @@ void BrevoBoxComponent::ShowTableView() {
     engine::Log::Error("BrevoBoxComponent without a chest container on {}", gameObject()->name());
     return;
   }
-  const std::string path = AppConstant::GamePrefix + BrevoBoxItemComponent::TEMPLATE;
+  const std::string path = AppState::Instance()->GamePrefix + BrevoBoxItemComponent::TEMPLATE;
   for (std::int32_t c = 0; c < COL_COUNT; ++c) {
     for (std::int32_t r = 0; r < ROW_COUNT; ++r) {
       const std::int32_t index = ROW_COUNT * c + r;

@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/SceneNames.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
@@ -36,7 +37,7 @@ void BrevoDebugComponent::Register() {
 }
 
 void BrevoDebugComponent::CreateAndPop() {
-  auto* dlg = dialog_parts::Instantiate<BrevoDebugComponent>(AppConstant::GamePrefix + TEMPLATE, "BrevoDebugComponent");
+  auto* dlg = dialog_parts::Instantiate<BrevoDebugComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "BrevoDebugComponent");
   if (dlg == nullptr) return;
   dlg->Popup();
 }

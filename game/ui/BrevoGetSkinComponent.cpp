@@ -8,6 +8,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -48,7 +49,7 @@ void BrevoGetSkinComponent::Register() {
 
 void BrevoGetSkinComponent::CreateAndPop(CloseAction closeAction) {
   auto* dlg =
-      dialog_parts::Instantiate<BrevoGetSkinComponent>(AppConstant::GamePrefix + TEMPLATE, "BrevoGetSkinComponent");
+      dialog_parts::Instantiate<BrevoGetSkinComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "BrevoGetSkinComponent");
   if (dlg == nullptr) {
     if (closeAction) closeAction();
     return;

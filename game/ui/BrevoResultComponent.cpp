@@ -12,6 +12,7 @@
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
@@ -72,10 +73,10 @@ void BrevoResultComponent::CreateAndPop(bool success, std::int32_t level, std::i
                                         CloseAction c) {
   engine::Log::Info("BrevoResultComponent result success:{} level:{} fruit:{} multi:{}", success, level, goldCount,
                     rewardMulti);
-  engine::GameObject* view = engine::Resources::Instantiate(AppConstant::GamePrefix + TEMPLATE);
+  engine::GameObject* view = engine::Resources::Instantiate(AppState::Instance()->GamePrefix + TEMPLATE);
   BrevoResultComponent* result = view ? view->GetComponent<BrevoResultComponent>() : nullptr;
   if (result == nullptr) {
-    engine::Log::Error("BrevoResultComponent no result view in {}{}", AppConstant::GamePrefix, TEMPLATE);
+    engine::Log::Error("BrevoResultComponent no result view in {}{}", AppState::Instance()->GamePrefix, TEMPLATE);
     if (view) engine::DestroyImmediate(view);
     // Without a view the game still goes on, as its plain claim or restart would.
     GameMan::Instance()->CheckAndEnterGameScene();
@@ -211,7 +212,7 @@ void BrevoResultComponent::WatchAdsClaimClicked() {
 
 void BrevoResultComponent::ShowClaimAnim(engine::Transform* start, std::int32_t rewardDiamonds,
                                          std::function<void()> endAction) {
-  const std::string coinTemplate = AppConstant::GamePrefix + DIAMOND_TEMPLATE;
+  const std::string coinTemplate = AppState::Instance()->GamePrefix + DIAMOND_TEMPLATE;
   engine::Transform* end = endEffect ? endEffect->transform() : nullptr;
   if (end == nullptr) {
     engine::Log::Error("BrevoResultComponent no endEffect in the result view; the diamonds fly nowhere");

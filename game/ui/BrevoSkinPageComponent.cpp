@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoSkinItemComponent.hpp"
 
@@ -29,7 +30,7 @@ void BrevoSkinPageComponent::InitWith(const std::vector<SkinConfig>& configs) {
     engine::Log::Error("BrevoSkinPageComponent without its skinContainer on {}", gameObject()->name());
     return;
   }
-  const std::string path = AppConstant::GamePrefix + skinItemTemplate;
+  const std::string path = AppState::Instance()->GamePrefix + skinItemTemplate;
   for (int r = 0; r < ROW_COUNT; ++r) {
     for (int c = 0; c < COL_COUNT; ++c) {
       const int index = r * COL_COUNT + c;

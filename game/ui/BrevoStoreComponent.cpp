@@ -15,6 +15,7 @@
 #include "game/data/Constant.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -71,7 +72,7 @@ void BrevoStoreComponent::Register() {
 }
 
 void BrevoStoreComponent::CreateAndPop() {
-  auto* dlg = dialog_parts::Instantiate<BrevoStoreComponent>(AppConstant::GamePrefix + TEMPLATE, "BrevoStoreComponent");
+  auto* dlg = dialog_parts::Instantiate<BrevoStoreComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "BrevoStoreComponent");
   if (dlg == nullptr) return;
   if (!dlg->InitWith()) {
     engine::DestroyImmediate(dlg->gameObject());
@@ -89,7 +90,7 @@ bool BrevoStoreComponent::InitWith() {
   }
   const std::size_t perPage = static_cast<std::size_t>(PageSkinCount);
   const std::size_t pages = (skins.size() + perPage - 1) / perPage;
-  const std::string path = AppConstant::GamePrefix + BrevoSkinPageComponent::TEMPLATE;
+  const std::string path = AppState::Instance()->GamePrefix + BrevoSkinPageComponent::TEMPLATE;
   for (std::size_t i = 0; i < pages; ++i) {
     engine::GameObject* page = engine::Resources::Instantiate(path, content->transform());
     BrevoSkinPageComponent* comp = page ? page->GetComponent<BrevoSkinPageComponent>() : nullptr;

@@ -26,8 +26,6 @@ engine::GameObject* Live(const engine::Handle<engine::GameObject>& h) {
 }
 
 void Dispatch(const std::string& eventType) {
-  // While the engine shuts down the bus is going too; asking for it would make a new one.
-  if (engine::Engine::Get().shuttingDown()) return;
   TTEventDispatcher::Instance()->DispatchEvent(eventType);
 }
 

@@ -26,9 +26,8 @@ void BottomBannerDialog::Start() {
 }
 
 void BottomBannerDialog::OnDestroy() {
-  // A dialog destroyed before its first frame never showed the banner, so it leaves it alone; while
-  // the engine shuts down the managers are going too, and asking for one would make a new one.
-  if (!bannerShown_ || engine::Engine::Get().shuttingDown()) return;
+  // A dialog destroyed before its first frame never showed the banner, so it leaves it alone.
+  if (!bannerShown_) return;
   AdsManager::Instance()->RemoveBannerAd(BANNER_PLACE);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
 
@@ -26,7 +27,7 @@ void GetItem3DComponent::Register() {
 
 void GetItem3DComponent::CreateAndPop(std::shared_ptr<engine::Material> material, std::int32_t count,
                                       std::function<void()> endAction) {
-  auto* dlg = dialog_parts::Instantiate<GetItem3DComponent>(AppConstant::GamePrefix + TEMPLATE, "GetItem3DComponent");
+  auto* dlg = dialog_parts::Instantiate<GetItem3DComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "GetItem3DComponent");
   if (dlg == nullptr) {
     if (endAction) endAction();
     return;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
@@ -29,7 +30,7 @@ void GetItemComponent::Register() {
 
 void GetItemComponent::CreateAndPop(engine::SpritePtr sprite, const std::string& count, EndAction endAction,
                                     float spriteScale) {
-  auto* dlg = dialog_parts::Instantiate<GetItemComponent>(AppConstant::GamePrefix + TEMPLATE, "GetItemComponent");
+  auto* dlg = dialog_parts::Instantiate<GetItemComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "GetItemComponent");
   if (dlg == nullptr) {
     if (endAction) endAction(false);
     return;
@@ -42,7 +43,7 @@ void GetItemComponent::CreateAndPopWatchAds(engine::SpritePtr sprite, const std:
                                             const std::string& buttonDesc, float spriteScale,
                                             const std::string& rewardName, EndAction endAction,
                                             const std::string& audioName) {
-  auto* dlg = dialog_parts::Instantiate<GetItemComponent>(AppConstant::GamePrefix + WATCH_ADS_TEMPLATE,
+  auto* dlg = dialog_parts::Instantiate<GetItemComponent>(AppState::Instance()->GamePrefix + WATCH_ADS_TEMPLATE,
                                                            "GetItemComponent");
   if (dlg == nullptr) {
     if (endAction) endAction(false);

@@ -4,6 +4,7 @@
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
@@ -21,7 +22,7 @@ void LackDiamondsComponent::Register() {
 }
 
 void LackDiamondsComponent::CreateAndPop(std::function<void()> action) {
-  auto* dlg = dialog_parts::Instantiate<LackDiamondsComponent>(AppConstant::GamePrefix + TEMPLATE,
+  auto* dlg = dialog_parts::Instantiate<LackDiamondsComponent>(AppState::Instance()->GamePrefix + TEMPLATE,
                                                                 "LackDiamondsComponent");
   if (dlg == nullptr) {
     if (action) action();

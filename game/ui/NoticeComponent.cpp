@@ -7,6 +7,7 @@
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/DialogParts.hpp"
@@ -39,7 +40,7 @@ void NoticeComponent::CreateAndPopYes(const std::string& info, std::function<voi
 void NoticeComponent::CreateAndPopYes(const std::string& info, std::function<void()> okAction,
                                       const std::string& button) {
   engine::Log::Info("NoticeComponent info:{} button:{}", info, button);
-  auto* dlg = dialog_parts::Instantiate<NoticeComponent>(AppConstant::GamePrefix + TEMPLATE, "NoticeComponent");
+  auto* dlg = dialog_parts::Instantiate<NoticeComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "NoticeComponent");
   if (dlg == nullptr) {
     engine::Log::Warn("NoticeComponent not shown");
     if (okAction) okAction();
@@ -53,7 +54,7 @@ void NoticeComponent::CreateAndPopYesNo(const std::string& info, const std::stri
                                         const std::string& cancelInfo, std::function<void()> okAction,
                                         std::function<void()> noAction) {
   engine::Log::Info("NoticeComponent info:{} yes:{} no:{}", info, yesInfo, cancelInfo);
-  auto* dlg = dialog_parts::Instantiate<NoticeComponent>(AppConstant::GamePrefix + TEMPLATE, "NoticeComponent");
+  auto* dlg = dialog_parts::Instantiate<NoticeComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "NoticeComponent");
   if (dlg == nullptr) {
     engine::Log::Warn("NoticeComponent not shown");
     if (noAction) noAction();

@@ -5,6 +5,7 @@
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/services/ShareManager.hpp"
 #include "game/ui/DialogManager.hpp"
@@ -98,7 +99,7 @@ void SettingComponent::VibrateClicked() {
 void SettingComponent::ContactClicked() {
   PlayButton();
   engine::Localization& loc = engine::Localization::Get();
-  ShareManager::Instance()->SendEmail(AppConstant::FeedBackEmail,
+  ShareManager::Instance()->SendEmail(AppState::Instance()->FeedBackEmail,
                                       loc.Translate("app_name") + loc.Translate("feed_back_title"),
                                       loc.Translate("feed_back_content"));
 }

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/ui/DialogParts.hpp"
 
 namespace brevo {
@@ -21,7 +22,7 @@ void TipsComponent::Register() {
 }
 
 TipsComponent* TipsComponent::Make(const char* templatePath, const std::string& tips) {
-  auto* tip = dialog_parts::Instantiate<TipsComponent>(AppConstant::GamePrefix + templatePath, "TipsComponent");
+  auto* tip = dialog_parts::Instantiate<TipsComponent>(AppState::Instance()->GamePrefix + templatePath, "TipsComponent");
   if (tip == nullptr) {
     engine::Log::Warn("TipsComponent tip not shown: {}", tips);
     return nullptr;

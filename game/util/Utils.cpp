@@ -10,6 +10,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/util/UnitHelper.hpp"
 
@@ -85,7 +86,7 @@ std::string Utils::GetCommaNum(const BigInteger& num, bool shortStr) {
 
 engine::SpritePtr Utils::GetSpriteFrame(const std::string& atlasName, const std::string& spriteFrameName,
                                          bool ignoreProject) {
-  const std::string path = ignoreProject ? atlasName : AppConstant::GamePrefix + atlasName;
+  const std::string path = ignoreProject ? atlasName : AppState::Instance()->GamePrefix + atlasName;
   const std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Load(path);
   return atlas ? atlas->GetSprite(spriteFrameName) : nullptr;
 }

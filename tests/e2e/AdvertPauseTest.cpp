@@ -7,6 +7,7 @@
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -65,13 +66,11 @@ int InterstitialsIn(const std::filesystem::path& analytics) {
 Outcome PlayHere(float adSeconds) {
   TempDir data;
   engine::DataDir::Set(data.path().string());
-  // What the process keeps between games: each game here starts as a fresh program would.
-  brevo::AppConstant::ResetForTests();
-  brevo::GamePrepare::ResetForTests();
   engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 3, 1, 12));
   Outcome out;
   {
     engine::Engine engine;
+    brevo::GameRoot root;
     engine.Seed(SEED);
     EXPECT_TRUE(engine::KeyValueStore::Get().Open(data.file("store.db")));
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
@@ -101,8 +100,6 @@ Outcome PlayHere(float adSeconds) {
   }
   out.interstitials = InterstitialsIn(data.path() / brevo::DesktopSdk::ANALYTICS_FILE);
   engine::Clock::Reset();
-  brevo::AppConstant::ResetForTests();
-  brevo::GamePrepare::ResetForTests();
   return out;
 }
 

@@ -19,6 +19,7 @@ void EngineTest::SetUp() {
   if (sanitizerSupportLinked < 0) std::abort();  // keeps the sanitizer support linked in
   engine::DataDir::Set(dataDir_.path().string());
   engine_ = std::make_unique<engine::Engine>();
+  if (RootFactory make = rootFactory()) root_ = make();
 }
 
 TempDir::~TempDir() {

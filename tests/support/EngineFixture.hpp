@@ -1,5 +1,6 @@
 #pragma once
-// Every test starts from a fresh engine: no scene objects, no managers, no routines or tweens.
+// Every test starts from a fresh engine: no scene objects, no routines or tweens, and in the game's
+// test programs freshly booted managers.
 #include "engine/core/Engine.hpp"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,24 @@ class TempDir {
 };
 
 class EngineTest : public ::testing::Test {
+ public:
+  // What a test program makes right after each engine and drops before it: the game's test
+  // programs set it to the game's composition root (tests/game/GameTestRoot.cpp), so every game
+  // test starts with the managers booted as the program boots them; engine tests leave it empty.
+  using RootFactory = std::shared_ptr<void> (*)();
+  static RootFactory& rootFactory() {
+    static RootFactory factory = nullptr;
+    return factory;
+  }
+
  protected:
   // Whatever the game writes (analytics, notifications) goes to a folder of this test's own.
   void SetUp() override;
-  void TearDown() override { engine_.reset(); }
+  void TearDown() override {
+    root_.reset();
+    engine_.reset();
+  }
+
 
   engine::Engine& engine() { return *engine_; }
   // Runs n frames of dt seconds each.
@@ -43,6 +58,7 @@ class EngineTest : public ::testing::Test {
  private:
   TempDir dataDir_;
   std::unique_ptr<engine::Engine> engine_;
+  std::shared_ptr<void> root_;
 };
 
 }  // namespace brevo::test

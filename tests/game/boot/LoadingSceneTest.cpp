@@ -11,6 +11,7 @@
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/boot/LogicMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppsMan.hpp"
@@ -55,9 +56,9 @@ TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScen
   Place()->OnEnterGameScene();
   EXPECT_EQ(engine::Localization::Get().language(), "Chinese");
   EXPECT_EQ(AppsMan::Instance()->currentApp, AppName::Brevo);
-  EXPECT_EQ(AppConstant::GamePrefix, "Brevo/");
-  EXPECT_EQ(AppConstant::ScenePrefix, "Brevo_");
-  EXPECT_EQ(AppConstant::CurrentGameName, "Brevo");
+  EXPECT_EQ(AppState::Instance()->GamePrefix, "Brevo/");
+  EXPECT_EQ(AppState::Instance()->ScenePrefix, "Brevo_");
+  EXPECT_EQ(AppState::Instance()->CurrentGameName, "Brevo");
   EXPECT_TRUE(LogicMan::Instance()->started);
   Frames(1);
   EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
@@ -67,7 +68,7 @@ TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScen
 TEST_F(LoadingSceneTest, FirstFrameEntersTheGame) {
   SetUpGame();
   Place();
-  EXPECT_FALSE(LogicMan::HasInstance());
+  EXPECT_FALSE(LogicMan::Instance()->started);
   Frames(1);
   EXPECT_TRUE(LogicMan::Instance()->started);
   EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
@@ -82,7 +83,7 @@ class LoadingSceneServerCfgTest : public test::BootTest {
   void SetUp() override {
     BootTest::SetUp();
     ASSERT_TRUE(server.listening());
-    AppConstant::UnionAdsUrl = server.Url(PATH);
+    AppState::Instance()->UnionAdsUrl = server.Url(PATH);
   }
 
   // Builds the start scene, whose set-up sends the request.
@@ -140,7 +141,7 @@ TEST_F(LoadingSceneServerCfgTest, SilentServerHoldsTheStartOnlyUpToTheLimit) {
 }
 
 TEST_F(LoadingSceneServerCfgTest, PlaceholderAddressSendsNothingAndEntersAtOnce) {
-  AppConstant::UnionAdsUrl = "https://config.brevo.example/union_malvict/game.html";
+  AppState::Instance()->UnionAdsUrl = "https://config.brevo.example/union_malvict/game.html";
   Boot();
   EXPECT_EQ(engine::HttpClient::Get().InFlight(), 0u);
   Frames(1);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AppsMan.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
 
@@ -80,7 +81,7 @@ TEST_F(AnalyseManagerTest, EventNameCarriesTheScenePrefixBeforeAndAfterTheGameIs
 }
 
 TEST_F(AnalyseManagerTest, EachEventIsLoggedAsSent) {
-  AppConstant::ScenePrefix = "Brevo_";
+  AppState::Instance()->ScenePrefix = "Brevo_";
   AnalyseManager::Instance()->TrackEvent("WatchRVSource", {{"name", "revive"}, {"game", "Brevo"}});
   EXPECT_TRUE(engine::Log::Captured(R"(trackEvent:Brevo_WatchRVSource,param:{"name":"revive","game":"Brevo"})"));
   AnalyseManager::Instance()->TrackEvent("ZPlayOther", true);

@@ -34,7 +34,6 @@ class BridgeTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::ResetForTests();
     engine::Clock::Fix(START_MILLIS);
     sdk = &RecordingSdk::Install();
     receiver = engine::GameObject::Create(NATIVE_CALLBACK_OBJECT);
@@ -44,7 +43,6 @@ class BridgeTest : public EngineTest {
   void TearDown() override {
     engine::Log::StopCapture();
     engine::Clock::Reset();
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
 

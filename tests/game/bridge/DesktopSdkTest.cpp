@@ -36,7 +36,6 @@ class DesktopSdkTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::ResetForTests();
     engine::DataDir::Set(dir.path().string());
     engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 5, 4, 3, 2, 1, 7));
     engine::GameObject::Create(NATIVE_CALLBACK_OBJECT)->AddComponent<NativeCallBack>();
@@ -46,7 +45,6 @@ class DesktopSdkTest : public EngineTest {
   void TearDown() override {
     engine::Log::StopCapture();
     engine::Clock::Reset();
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
 

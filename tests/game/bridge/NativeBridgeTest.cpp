@@ -1,6 +1,7 @@
 #include "game/bridge/NativeBridge.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/services/AdsManager.hpp"
@@ -79,6 +80,7 @@ TEST_F(NativeBridgeTest, InstallingAnotherSdkRedirectsCallsAndKeepsQueuedCallbac
 
 TEST(NativeBridgeDefault, AFreshEngineTalksToTheDesktopSdk) {
   engine::Engine engine;
+  brevo::GameRoot root;
   EXPECT_NE(DesktopSdk::Active(), nullptr);
   EXPECT_EQ(AndroidUtils::Instance()->CallStaticReturnStr("getVersion"), BREVO_VERSION);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,11 @@ class ConfigManTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::GamePrefix = "Brevo/";
+    AppState::Instance()->GamePrefix = "Brevo/";
   }
   void TearDown() override {
     engine::Log::StopCapture();
     engine::Resources::SetRoot(BREVO_ASSETS_DIR);
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
   ConfigMan& config() { return *ConfigMan::Instance(); }

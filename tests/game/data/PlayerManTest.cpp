@@ -35,7 +35,6 @@ class PlayerManTest : public test::EngineTest {
   void TearDown() override {
     engine::Log::StopCapture();
     engine::Clock::Reset();
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,9 @@ class PersistentSingletonTest : public test::EngineTest {
   engine::Handle<CountingMan> placed;
 };
 
-TEST_F(PersistentSingletonTest, CreatedOnFirstUseOnAHiddenPersistentObjectAndCached) {
+TEST_F(PersistentSingletonTest, CreateMakesItOnAHiddenPersistentObjectThatInstanceFinds) {
   EXPECT_FALSE(CountingMan::HasInstance());
-  CountingMan* m = CountingMan::Instance();
+  CountingMan* m = CountingMan::Create();
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(CountingMan::HasInstance());
   EXPECT_EQ(CountingMan::Instance(), m);
@@ -54,6 +55,21 @@ TEST_F(PersistentSingletonTest, CreatedOnFirstUseOnAHiddenPersistentObjectAndCac
   EXPECT_TRUE(m->gameObject()->hidden());
   EXPECT_EQ(m->gameObject()->scene(), &engine().scenes().persistentScene());
   EXPECT_EQ(engine::FindObjectsOfType<CountingMan>(true).size(), 1u);
+}
+
+// Asking for a manager nobody made (before boot, after shutdown) is the caller's fault: debug
+// builds stop there; a release build says so and makes it, so that a player's game goes on.
+TEST_F(PersistentSingletonTest, AskingForAManagerNobodyMadeIsAClearError) {
+#ifndef NDEBUG
+  EXPECT_DEATH(CountingMan::Instance(), "CountingMan::Instance\\(\\) asked for outside the game's lifetime");
+#else
+  engine::Log::StartCapture();
+  CountingMan* m = CountingMan::Instance();
+  EXPECT_TRUE(engine::Log::Captured("CountingMan::Instance() asked for outside the game's lifetime"));
+  engine::Log::StopCapture();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(CountingMan::Instance(), m);
+#endif
 }
 
 TEST_F(PersistentSingletonTest, SceneSearchFindsAPlacedManagerBeforeCreatingOne) {
@@ -73,7 +89,7 @@ TEST_F(PersistentSingletonTest, SceneSearchFindsAPlacedManagerBeforeCreatingOne)
 
 TEST_F(PersistentSingletonTest, SurvivesSceneLoads) {
   engine().scenes().RegisterScene("Empty", [](engine::Scene&) { engine::GameObject::Create("Floor"); });
-  CountingMan* m = CountingMan::Instance();
+  CountingMan* m = CountingMan::Create();
   engine::Handle<CountingMan> h(m);
   Load("Empty");
   Load("Empty");
@@ -106,7 +122,7 @@ TEST_F(PersistentSingletonTest, SecondCopyInALaterSceneRemovesItsWholeObject) {
 }
 
 TEST_F(PersistentSingletonTest, TheRemovedCopyNeverRunsItsOwnNotices) {
-  CountingMan::Instance();
+  CountingMan::Create();
   Frames(1);
   ASSERT_EQ(CountingMan::startsTotal, 1);
   engine::GameObject* copyHolder = engine::GameObject::Create("Copy");

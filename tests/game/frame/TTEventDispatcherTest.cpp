@@ -31,6 +31,10 @@ class Probe : public engine::Component {
 
 class TTEventDispatcherTest : public test::EngineTest {
  protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    TTEventDispatcher::Create();  // these tests stand below the game's composition root
+  }
   Probe* Make(const char* name) {
     Probe* p = engine::GameObject::Create(name)->AddComponent<Probe>();
     p->journal = &journal;

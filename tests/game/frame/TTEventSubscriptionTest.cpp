@@ -34,6 +34,10 @@ class Announcer : public engine::Component {
 
 class TTEventSubscriptionTest : public test::EngineTest {
  protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    TTEventDispatcher::Create();  // these tests stand below the game's composition root
+  }
   Listener* Make(const char* name) {
     auto* l = engine::GameObject::Create(name)->AddComponent<Listener>();
     l->journal = &journal;

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoSteering.hpp"
 #include "game/play/BrevoGameScene.hpp"
 #include "game/play/PlayComponents.hpp"
@@ -97,7 +98,7 @@ class AutoPlayerTest : public test::PlayTest {
     static int run = 0;
     prefix_ = "BotTest" + std::to_string(++run) + "/";
     engine::Resources::AddSearchRoot(root_.path().string());
-    AppConstant::GamePrefix = prefix_;
+    AppState::Instance()->GamePrefix = prefix_;
     Write("Prefabs/Blade", R"({"template": "Brevo/Prefabs/Blade"})");
     engine().scenes().RegisterScene("Brevo_GameScene", BrevoGameScene::BuildScene);
   }

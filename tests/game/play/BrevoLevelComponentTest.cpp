@@ -1,6 +1,7 @@
 #include "game/play/BrevoLevelComponent.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/Success.hpp"
 #include "tests/game/play/PlayFixture.hpp"
@@ -23,7 +24,7 @@ class BrevoLevelComponentTest : public test::PlayTest {
     static int run = 0;
     prefix_ = "G1LevelTest" + std::to_string(++run) + "/";
     engine::Resources::AddSearchRoot(levels_.path().string());
-    AppConstant::GamePrefix = prefix_;
+    AppState::Instance()->GamePrefix = prefix_;
   }
 
   void WriteLevel(int id, const std::string& json) {

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/frame/Injected.hpp"
 #include "game/play/BrevoGameScene.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/Fruit.hpp"
@@ -45,18 +46,19 @@ class SliceFruitTest : public test::PlayTest {
   }
   // Stands in for the mesh slicer: records the plane and returns a right part first.
   void InstallFakeSlicer() {
-    BrevoGameView::meshSlicer = [this](engine::GameObject*, const glm::vec3& point, const glm::vec3& normal,
-                                      const glm::vec4&, const std::shared_ptr<engine::Material>&) {
-      cutPoint = point;
-      cutNormal = normal;
-      std::vector<engine::GameObject*> parts;
-      for (float dx : {0.25f, -0.25f}) {
-        engine::GameObject* part = engine::GameObject::Create(dx > 0 ? "Right" : "Left");
-        part->AddComponent<engine::MeshRenderer>()->SetMesh(ShiftedCube(dx));
-        parts.push_back(part);
-      }
-      return parts;
-    };
+    Injected<BrevoGameView::MeshSlicerFunction>::Install(std::make_unique<BrevoGameView::MeshSlicerFunction>(
+        [this](engine::GameObject*, const glm::vec3& point, const glm::vec3& normal, const glm::vec4&,
+               const std::shared_ptr<engine::Material>&) {
+          cutPoint = point;
+          cutNormal = normal;
+          std::vector<engine::GameObject*> parts;
+          for (float dx : {0.25f, -0.25f}) {
+            engine::GameObject* part = engine::GameObject::Create(dx > 0 ? "Right" : "Left");
+            part->AddComponent<engine::MeshRenderer>()->SetMesh(ShiftedCube(dx));
+            parts.push_back(part);
+          }
+          return parts;
+        }));
   }
 
   glm::vec3 cutPoint{0.0f};

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/frame/AppState.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,13 @@ class PencilCutTest : public test::PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     static int run = 0;
-    AppConstant::GamePrefix = "G1PencilCut" + std::to_string(++run) + "/";
-    const std::filesystem::path dir = materials_.path() / AppConstant::GamePrefix / "3DModels" / "SkinMaterials";
+    AppState::Instance()->GamePrefix = "G1PencilCut" + std::to_string(++run) + "/";
+    const std::filesystem::path dir = materials_.path() / AppState::Instance()->GamePrefix / "3DModels" / "SkinMaterials";
     std::filesystem::create_directories(dir);
     for (int id : {1, 4}) std::ofstream(dir / ("Skin " + std::to_string(id) + ".json")) << R"({"color": [1, 0, 0, 1]})";
     engine::Resources::AddSearchRoot(materials_.path().string());
   }
-  std::string SkinPath(int id) const { return AppConstant::GamePrefix + "3DModels/SkinMaterials/Skin " + std::to_string(id); }
+  std::string SkinPath(int id) const { return AppState::Instance()->GamePrefix + "3DModels/SkinMaterials/Skin " + std::to_string(id); }
   test::TempDir materials_;
 };
 

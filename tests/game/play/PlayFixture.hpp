@@ -15,6 +15,7 @@
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/services/AudioData.hpp"
@@ -35,9 +36,8 @@ class PlayTest : public BridgeTest {
 
   void SetUp() override {
     BridgeTest::SetUp();
-    BrevoGameView::meshSlicer = nullptr;
-    AppConstant::GamePrefix = "Brevo/";
-    AppConstant::ScenePrefix = "Brevo_";
+    AppState::Instance()->GamePrefix = "Brevo/";
+    AppState::Instance()->ScenePrefix = "Brevo_";
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     ASSERT_TRUE(engine::KeyValueStore::Get().Open(store_.file("store.db")));
     PlayerMan::Instance()->InitData();
@@ -47,7 +47,6 @@ class PlayTest : public BridgeTest {
     ConnectGameLayers();
   }
   void TearDown() override {
-    BrevoGameView::meshSlicer = nullptr;
     BridgeTest::TearDown();
   }
 
@@ -77,7 +76,7 @@ class PlayTest : public BridgeTest {
     DropShippedLevel();
   }
   void DropShippedLevel() {
-    if (AppConstant::GamePrefix != "Brevo/") return;
+    if (AppState::Instance()->GamePrefix != "Brevo/") return;
     for (int i = level->transform()->childCount() - 1; i >= 0; --i) {
       engine::DestroyImmediate(level->transform()->GetChild(i)->gameObject());
     }

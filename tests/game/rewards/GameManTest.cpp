@@ -9,6 +9,7 @@
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/rewards/PopupMan.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -28,8 +29,8 @@ class GameManTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::GamePrefix = "Brevo/";
-    AppConstant::ScenePrefix = "Brevo_";
+    AppState::Instance()->GamePrefix = "Brevo/";
+    AppState::Instance()->ScenePrefix = "Brevo_";
     sdk_ = &RecordingSdk::Install();
     ASSERT_TRUE(engine::KeyValueStore::Get().Open(dir_.file("store.db")));
     PlayerMan::Instance()->InitData();
@@ -40,7 +41,6 @@ class GameManTest : public test::EngineTest {
   }
   void TearDown() override {
     engine::Log::StopCapture();
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
 

@@ -5,6 +5,8 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
+#include "game/frame/Injected.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
@@ -24,14 +26,15 @@ class RewardDialogsMissingTest : public test::BridgeTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
-    AppConstant::GamePrefix = "Brevo/";
-    AppConstant::ScenePrefix = "Brevo_";
+    AppState::Instance()->GamePrefix = "Brevo/";
+    AppState::Instance()->ScenePrefix = "Brevo_";
     sdk->SetInt("isRewardVideoReady", 1);
     ASSERT_TRUE(engine::KeyValueStore::Get().Open(dir_.file("store.db")));
     PlayerMan::Instance()->InitData();
     ASSERT_TRUE(ConfigMan::Instance()->Reload());
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
     StoreMan::Instance()->Init();
+    Injected<IRewardDialogs>::Install(nullptr);  // the game's set-up installed them
   }
 
   // The SDK's three callbacks of a watched video, then the 0.5 s to its result.

@@ -10,6 +10,7 @@
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/util/Utils.hpp"
@@ -51,8 +52,8 @@ class StoreManTest : public DialogTest {
   void PastTheResult() { Frames(3); }
 
   std::vector<std::string> WatchEvents(const std::string& name) const {
-    const std::string params = R"({"name":")" + name + R"(","game":")" + AppConstant::CurrentGameName + R"("})";
-    return {AppConstant::ScenePrefix + "WatchRVSource " + params, "WatchRVSource " + params};
+    const std::string params = R"({"name":")" + name + R"(","game":")" + AppState::Instance()->CurrentGameName + R"("})";
+    return {AppState::Instance()->ScenePrefix + "WatchRVSource " + params, "WatchRVSource " + params};
   }
   std::vector<std::string> TrackedWatchEvents() const {
     std::vector<std::string> out;
@@ -349,7 +350,7 @@ TEST_F(StoreManTest, ClaimsGrantTheirItemTypeOnly) {
         EXPECT_EQ(after.skinTimeMap->at(c.skinId), START_MILLIS + TWELVE_HOURS);
       }
       const std::string event =
-          AppConstant::ScenePrefix + "ClaimSkin " + R"({"skinId":")" + std::to_string(c.skinId) + R"("})";
+          AppState::Instance()->ScenePrefix + "ClaimSkin " + R"({"skinId":")" + std::to_string(c.skinId) + R"("})";
       EXPECT_EQ(TrackedEvents().back(), event);
     } else {
       EXPECT_EQ(after.currentSkinId, before.currentSkinId);

@@ -7,6 +7,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/bridge/AnalyseManager.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
 
@@ -28,7 +29,7 @@ class AdsManagerTest : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     ads = AdsManager::Instance();
-    ads->Init(AppConstant::DefaultAdsInterval);
+    ads->Init(AppState::Instance()->DefaultAdsInterval);
     ads->SetAdListener(&listener);
     sdk->SetInt("isInterstitialAdReady", 1);
     sdk->SetInt("isRewardVideoReady", 1);
@@ -415,7 +416,7 @@ class AdsManagerAudioTest : public AdsManagerTest {
  public:
   void SetUp() override {
     AdsManagerTest::SetUp();
-    AppConstant::GamePrefix = "Brevo/";
+    AppState::Instance()->GamePrefix = "Brevo/";
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     AudioPlayer::Instance()->PlayMusicByKey("wheel_bg", true);
     ASSERT_EQ(AudioPlayer::Instance()->musics.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -16,14 +17,6 @@ using engine::KeyValueStore;
 
 class AppPlayerManTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    AppConstant::ResetForTests();
-  }
-  void TearDown() override {
-    AppConstant::ResetForTests();
-    EngineTest::TearDown();
-  }
   static std::string Stored() { return KeyValueStore::Get().GetString("app_player_key", "<absent>"); }
 };
 
@@ -92,7 +85,7 @@ TEST(AppPlayerManBrokenRecordTest, IsSetAsideAndReplacedByANewRecord) {
   };
   for (const char* text : cases) {
     engine::Engine engine;
-    AppConstant::ResetForTests();
+    brevo::GameRoot root;
     auto& store = KeyValueStore::Get();
     store.SetString("app_player_key", text);
     engine::Log::StartCapture();

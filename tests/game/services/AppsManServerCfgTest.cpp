@@ -1,4 +1,5 @@
 // The server configuration fetched over real HTTP from a local server.
+#include "game/frame/AppState.hpp"
 #include "game/services/AppsMan.hpp"
 
 #include "engine/core/Log.hpp"
@@ -23,20 +24,17 @@ class AppsManServerCfgTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::ResetForTests();
-    savedUrl = AppConstant::UnionAdsUrl;
+    savedUrl = AppState::Instance()->UnionAdsUrl;
     ASSERT_TRUE(server.listening());
-    AppConstant::UnionAdsUrl = server.Url(PATH);
+    AppState::Instance()->UnionAdsUrl = server.Url(PATH);
     // Short enough for the silent-server case; a local answer takes milliseconds.
     engine::HttpClient::Get().SetTimeouts(300, 300);
-    AdsManager::Instance()->Init(AppConstant::DefaultAdsInterval);
+    AdsManager::Instance()->Init(AppState::Instance()->DefaultAdsInterval);
     AppsMan::Instance()->UpdateAdsInterval();
     engine::Log::StartCapture();
   }
   void TearDown() override {
     engine::Log::StopCapture();
-    AppConstant::UnionAdsUrl = savedUrl;
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
 
@@ -50,11 +48,11 @@ class AppsManServerCfgTest : public EngineTest {
   }
 
   void ExpectIntervalsUnchanged(const std::string& what) {
-    EXPECT_EQ(AppConstant::DefaultAdsInterval, 30) << what;
-    EXPECT_EQ(AppConstant::LongAdsInterval, 50) << what;
+    EXPECT_EQ(AppState::Instance()->DefaultAdsInterval, 30) << what;
+    EXPECT_EQ(AppState::Instance()->LongAdsInterval, 50) << what;
     EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Brevo), 30) << what;
     EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Olbrant), 50) << what;
-    EXPECT_FALSE(AppConstant::IsUnion) << what;
+    EXPECT_FALSE(AppState::Instance()->IsUnion) << what;
     EXPECT_FALSE(engine::KeyValueStore::Get().HasKey("is_union")) << what;
   }
 
@@ -75,13 +73,13 @@ TEST_F(AppsManServerCfgTest, GoodAnswerChangesIntervalsAndFlags) {
   }
 
   EXPECT_TRUE(engine::Log::Captured("Server Response:" + body));
-  EXPECT_EQ(AppConstant::DefaultAdsInterval, 20);
-  EXPECT_EQ(AppConstant::LongAdsInterval, 60);
+  EXPECT_EQ(AppState::Instance()->DefaultAdsInterval, 20);
+  EXPECT_EQ(AppState::Instance()->LongAdsInterval, 60);
   EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Brevo), 20);
   EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Kindral), 20);
   EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Olbrant), 60);
-  EXPECT_TRUE(AppConstant::IsUnion);
-  EXPECT_TRUE(AppConstant::NoUnion);
+  EXPECT_TRUE(AppState::Instance()->IsUnion);
+  EXPECT_TRUE(AppState::Instance()->NoUnion);
   EXPECT_EQ(engine::KeyValueStore::Get().GetInt("is_union", 0), 1);
 
   // The ads manager hears of the new interval only with the next selection.
@@ -94,7 +92,7 @@ TEST_F(AppsManServerCfgTest, ZeroAndMissingMembersKeepTheIntervals) {
   server.Route(PATH, Answer(200, R"({"shortInterval":0,"noUnion3":false})"));
   RequestAndWait();
   ExpectIntervalsUnchanged("zero");
-  EXPECT_FALSE(AppConstant::NoUnion);
+  EXPECT_FALSE(AppState::Instance()->NoUnion);
 }
 
 TEST_F(AppsManServerCfgTest, EveryFailureLeavesTheIntervalsUnchanged) {
@@ -141,7 +139,7 @@ TEST_F(AppsManServerCfgTest, PlaceholderAddressSendsNoRequest) {
   const std::string builtIn = savedUrl;
   for (const std::string& url : {builtIn, std::string("http://CONFIG.Brevo.Example:8080/union_malvict/game.html"),
                                  std::string("https://user@example./union_malvict/game.html")}) {
-    AppConstant::UnionAdsUrl = url;
+    AppState::Instance()->UnionAdsUrl = url;
     engine::Log::StartCapture();
     AppsMan::Instance()->RequestServerCfg();
     EXPECT_EQ(engine::HttpClient::Get().InFlight(), 0u) << url;
@@ -153,7 +151,7 @@ TEST_F(AppsManServerCfgTest, PlaceholderAddressSendsNoRequest) {
 }
 
 TEST_F(AppsManServerCfgTest, NothingListeningIsAFailureToo) {
-  AppConstant::UnionAdsUrl = [] {
+  AppState::Instance()->UnionAdsUrl = [] {
     TestHttpServer gone;
     return gone.Url(PATH);
   }();

@@ -7,10 +7,13 @@
 #include "engine/platform/Quality.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/bridge/RecordingSdk.hpp"
+#include "game/frame/AppState.hpp"
+#include "game/frame/Injected.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AppPlayerMan.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/services/IRewardVideoGate.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TestHttpServer.hpp"
 
@@ -35,17 +38,13 @@ class AppsManTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AppConstant::ResetForTests();
-    savedUrl = AppConstant::UnionAdsUrl;
     ASSERT_TRUE(server.listening());
     server.Route("/union_malvict/game.html", Answer(200, "{}"));
-    AppConstant::UnionAdsUrl = server.Url("/union_malvict/game.html");
+    AppState::Instance()->UnionAdsUrl = server.Url("/union_malvict/game.html");
     engine::Log::StartCapture();
   }
   void TearDown() override {
     engine::Log::StopCapture();
-    AppConstant::UnionAdsUrl = savedUrl;
-    AppConstant::ResetForTests();
     EngineTest::TearDown();
   }
   AppsMan* apps() { return AppsMan::Instance(); }
@@ -56,7 +55,6 @@ class AppsManTest : public EngineTest {
   }
 
   TestHttpServer server;
-  std::string savedUrl;
 };
 
 TEST_F(AppsManTest, PrefixesOfTheFamily) {
@@ -76,8 +74,8 @@ TEST_F(AppsManTest, IntervalTableFollowsTheConstants) {
     EXPECT_EQ(apps()->GetAdsInterval(app), isLong ? 50 : 30) << v;
   }
 
-  AppConstant::DefaultAdsInterval = 20;
-  AppConstant::LongAdsInterval = 60;
+  AppState::Instance()->DefaultAdsInterval = 20;
+  AppState::Instance()->LongAdsInterval = 60;
   EXPECT_EQ(apps()->GetAdsInterval(AppName::Corvane), 20) << "no entry: the live default";
   EXPECT_EQ(apps()->GetAdsInterval(AppName::Brevo), 30) << "entries change only with UpdateAdsInterval";
   apps()->UpdateAdsInterval();
@@ -117,9 +115,9 @@ TEST_F(AppsManTest, SelectingThisGameSetsPrefixesIntervalCountsAndTheRecord) {
   apps()->UpdateAdsInterval();
   apps()->SelectApp(AppName::Brevo);
 
-  EXPECT_EQ(AppConstant::GamePrefix, "Brevo/");
-  EXPECT_EQ(AppConstant::ScenePrefix, "Brevo_");
-  EXPECT_EQ(AppConstant::CurrentGameName, "Brevo");
+  EXPECT_EQ(AppState::Instance()->GamePrefix, "Brevo/");
+  EXPECT_EQ(AppState::Instance()->ScenePrefix, "Brevo_");
+  EXPECT_EQ(AppState::Instance()->CurrentGameName, "Brevo");
   EXPECT_EQ(apps()->GetCurrentName(), AppName::Brevo);
   EXPECT_EQ(apps()->GetCurrentAppPrefix(), "Brevo");
   EXPECT_EQ(AdsIntervalMillis(), 30000);
@@ -130,7 +128,7 @@ TEST_F(AppsManTest, SelectingThisGameSetsPrefixesIntervalCountsAndTheRecord) {
 
   apps()->SelectApp(AppName::Olbrant);
   EXPECT_EQ(AdsIntervalMillis(), 50000);
-  EXPECT_EQ(AppConstant::ScenePrefix, "Olbrant_");
+  EXPECT_EQ(AppState::Instance()->ScenePrefix, "Olbrant_");
 }
 
 TEST_F(AppsManTest, SelectingNoneChangesOnlyPrefixesAndInterval) {
@@ -142,9 +140,9 @@ TEST_F(AppsManTest, SelectingNoneChangesOnlyPrefixesAndInterval) {
   engine::Log::StartCapture();
 
   apps()->SelectApp(AppName::None);
-  EXPECT_EQ(AppConstant::GamePrefix, "");
-  EXPECT_EQ(AppConstant::ScenePrefix, "");
-  EXPECT_EQ(AppConstant::CurrentGameName, "None");
+  EXPECT_EQ(AppState::Instance()->GamePrefix, "");
+  EXPECT_EQ(AppState::Instance()->ScenePrefix, "");
+  EXPECT_EQ(AppState::Instance()->CurrentGameName, "None");
   EXPECT_EQ(AdsIntervalMillis(), 42000);
   EXPECT_EQ(apps()->playedCountMap.size(), 1u);
   EXPECT_EQ(apps()->currentPlayCount, 1);
@@ -156,13 +154,13 @@ TEST_F(AppsManTest, KindralRunsWithoutMultisampling) {
   auto& quality = engine::Quality::Get();
   apps()->SelectApp(AppName::Kindral);
   EXPECT_EQ(quality.antiAliasing(), 0);
-  EXPECT_EQ(AppConstant::CurrentGameName, "Sorbenne");
+  EXPECT_EQ(AppState::Instance()->CurrentGameName, "Sorbenne");
   apps()->SelectApp(AppName::Brevo);
   EXPECT_EQ(quality.antiAliasing(), 4);
 }
 
 TEST_F(AppsManTest, LeavingAGameStopsItsMusic) {
-  AppConstant::GamePrefix = "Brevo/";
+  AppState::Instance()->GamePrefix = "Brevo/";
   engine::AudioSystem::Get().Open(engine::AudioOutput::FrameDriven);
   auto* audio = AudioPlayer::Instance();
   audio->PlayMusicByKey("wheel_bg", true);
@@ -251,6 +249,7 @@ TEST_F(AppsManTest, VideoRequestsGoToTheRewardGateForThisGameOnly) {
 }
 
 TEST_F(AppsManTest, WithoutAGateInstalledAVideoRequestIsLoggedAndHearsFalse) {
+  Injected<IRewardVideoGate>::Install(nullptr);  // the game's set-up installed one
   RecordingSdk& sdk = RecordingSdk::Install();
   sdk.SetInt("isRewardVideoReady", 1);
   std::vector<bool> results;

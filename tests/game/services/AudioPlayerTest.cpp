@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioData.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
@@ -56,7 +57,7 @@ class AudioPlayerTest : public test::BridgeTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
-    AppConstant::GamePrefix = "Brevo/";
+    AppState::Instance()->GamePrefix = "Brevo/";
     // Mixed by OpenAL frame by frame, so sounds end on exact frames.
     AudioSystem::Get().Open(engine::AudioOutput::FrameDriven);
     player = AudioPlayer::Instance();
@@ -73,7 +74,7 @@ TEST_F(AudioPlayerTest, EveryKeyHasItsOwnCleanSound) {
   std::vector<std::shared_ptr<engine::AudioClip>> clips;
   std::uintmax_t bytes = 0;
   for (const SoundKey& k : SOUND_KEYS) {
-    auto clip = engine::AudioClip::Load(AppConstant::GamePrefix + AudioPlayer::GetAudioName(k.key));
+    auto clip = engine::AudioClip::Load(AppState::Instance()->GamePrefix + AudioPlayer::GetAudioName(k.key));
     ASSERT_NE(clip, nullptr) << k.key;
     const engine::WavData& d = clip->data();
     EXPECT_EQ(d.sampleRate, 44100) << k.key;
@@ -119,8 +120,7 @@ TEST(AudioPlayerWaveFile, PlayingTheButtonWritesItsSamplesThroughTheDevice) {
   setenv("ALSOFT_DRIVERS", "wave", 1);
   {
     engine::Engine e;
-    AppConstant::ResetForTests();
-    AppConstant::GamePrefix = "Brevo/";
+    AppState::Instance()->GamePrefix = "Brevo/";
     ASSERT_TRUE(AudioSystem::Get().Open(engine::AudioOutput::Device));
     AudioPlayer* player = AudioPlayer::Instance();
     player->PlayEffectByKey("button");
@@ -134,7 +134,6 @@ TEST(AudioPlayerWaveFile, PlayingTheButtonWritesItsSamplesThroughTheDevice) {
     EXPECT_TRUE(player->effects.empty());
     EXPECT_TRUE(ObjectsNamed("Sounds/button").empty());
     AudioSystem::Get().Close();
-    AppConstant::ResetForTests();
   }
   std::ifstream in(out, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

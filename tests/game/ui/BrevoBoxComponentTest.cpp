@@ -5,6 +5,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/data/PlayerInfoJson.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"
@@ -376,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrevoBoxTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
-  AppConstant::GamePrefix = "Nowhere/";
+  AppState::Instance()->GamePrefix = "Nowhere/";
   int calls = 0;
   BrevoBoxComponent::CreateAndPop([&] { ++calls; });
   BrevoBoxComponent::CreateAndPop();

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/util/Utils.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
@@ -138,7 +139,7 @@ TEST_F(BrevoGetSkinTest, AVideoEndingAfterTheDialogWentAwayGivesNothing) {
 }
 
 TEST_F(BrevoGetSkinTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
-  AppConstant::GamePrefix = "Nowhere/";
+  AppState::Instance()->GamePrefix = "Nowhere/";
   Open();
   EXPECT_EQ(closeActions, 1);
   EXPECT_TRUE(engine::Log::Captured("BrevoGetSkinComponent no dialog view in Nowhere/Prefabs/SkinUnlock"));

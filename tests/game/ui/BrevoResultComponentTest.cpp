@@ -8,6 +8,7 @@
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/PlayerInfoJson.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
@@ -633,7 +634,7 @@ TEST_F(BrevoResultTest, TheStoreReviewCheckRunsOneSecondAfterTheViewOpensOnOddWi
 }
 
 TEST_F(BrevoResultTest, WithoutItsTemplateTheResultIsLoggedAndTheGameGoesOn) {
-  AppConstant::GamePrefix = "Nowhere/";
+  AppState::Instance()->GamePrefix = "Nowhere/";
   bool called = false;
   R::CreateAndPop(false, 2, 0, 0.0f, [&](bool revived) {
     called = true;

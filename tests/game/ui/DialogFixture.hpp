@@ -53,7 +53,7 @@ class DialogTest : public PlayTest {
     engine().scenes().RegisterScene("SelectScene", [](engine::Scene&) {});
     canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
     TTEventDispatcher* bus = TTEventDispatcher::Instance();
-    for (const std::string& name : {AppConstant::DialogPoped, AppConstant::DialogClosed}) {
+    for (const std::string name : {AppConstant::DialogPoped, AppConstant::DialogClosed}) {
       bus->AddEventListener(name, TTListenerSelector([this, name](const TTEvent&) {
                               events.push_back(name);
                               if (onEvent) onEvent(name);

@@ -1,6 +1,7 @@
 #include "game/ui/GetItemComponent.hpp"
 
 #include "engine/ui/Image.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
 #include "game/util/Utils.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
@@ -161,7 +162,7 @@ TEST_F(GetItemTest, AVideoThatEndsAfterTheOfferWentAwayIsHarmless) {
 }
 
 TEST_F(GetItemTest, WithoutItsTemplateTheCreatorHearsFalseAtOnce) {
-  AppConstant::GamePrefix = "Nowhere/";
+  AppState::Instance()->GamePrefix = "Nowhere/";
   GetItemComponent::CreateAndPop(nullptr, "+1", Recorder());
   GetItemComponent::CreateAndPopWatchAds(nullptr, "d", "b", 1.0f, "open_box", Recorder(), "open_box");
   EXPECT_EQ(results, (std::vector<bool>{false, false}));

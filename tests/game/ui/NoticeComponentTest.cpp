@@ -1,5 +1,6 @@
 #include "game/ui/NoticeComponent.hpp"
 
+#include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
@@ -103,7 +104,7 @@ TEST_F(NoticeTest, PastTheLastLevelTheGameWaitsOnTheAllCompletedNotice) {
 }
 
 TEST_F(NoticeTest, WithoutItsTemplateTheNoticeIsLoggedAndAnswersAsIfDeclinedOrAcknowledged) {
-  AppConstant::GamePrefix = "Nowhere/";
+  AppState::Instance()->GamePrefix = "Nowhere/";
   NoticeComponent::CreateAndPopYes("All done", Note("ok"));
   NoticeComponent::CreateAndPopYesNo("Leave?", "Leave", "Stay", Note("ok"), Note("no"));
   EXPECT_EQ(heard, (std::vector<std::string>{"ok", "no"}));

@@ -1,6 +1,7 @@
 #include "game/ui/SettingComponent.hpp"
 
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
@@ -133,7 +134,7 @@ TEST_F(SettingTest, ContactSendsTheLocalizedFeedbackMail) {
     Press(SettingComponent::CONTACT_BUTTON);
     const std::vector<SdkCall> mails = sdk->CallsTo("sendEmail");
     ASSERT_EQ(mails.size(), 1u) << language;
-    EXPECT_EQ(mails[0], (SdkCall{SdkCall::Kind::Void, "sendEmail", {AppConstant::FeedBackEmail, subject, body}}))
+    EXPECT_EQ(mails[0], (SdkCall{SdkCall::Kind::Void, "sendEmail", {AppState::Instance()->FeedBackEmail, subject, body}}))
         << language;
     EXPECT_NE(Named("SettingView"), nullptr) << "the dialog stays open";
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
 #include "game/frame/AppConstant.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/bridge/RecordingSdk.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -202,7 +203,6 @@ class UtilsSpriteTest : public test::EngineTest {
   void TearDown() override {
     ClearCaches();
     engine::Resources::SetRoot(savedRoot_);
-    AppConstant::ResetForTests();
     test::EngineTest::TearDown();
   }
   static void ClearCaches() {
@@ -216,7 +216,7 @@ class UtilsSpriteTest : public test::EngineTest {
 };
 
 TEST_F(UtilsSpriteTest, SpritesComeFromTheRunningGamesAtlas) {
-  AppConstant::GamePrefix = "Brevo/";
+  AppState::Instance()->GamePrefix = "Brevo/";
   const engine::SpritePtr sprite = Utils::GetSpriteFrame("UI", "btn_green");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->name, "btn_green");
@@ -227,10 +227,10 @@ TEST_F(UtilsSpriteTest, SpritesComeFromTheRunningGamesAtlas) {
 }
 
 TEST_F(UtilsSpriteTest, MissingSpriteOrAtlasGivesNothingAndIsLogged) {
-  AppConstant::GamePrefix = "Brevo/";
+  AppState::Instance()->GamePrefix = "Brevo/";
   engine::Log::StartCapture();
   EXPECT_EQ(Utils::GetSpriteFrame("UI", "no_such_sprite"), nullptr);
-  AppConstant::GamePrefix = "Zintar/";  // before the game is selected the prefix names another game
+  AppState::Instance()->GamePrefix = "Zintar/";  // before the game is selected the prefix names another game
   EXPECT_EQ(Utils::GetSpriteFrame("UI", "btn_green"), nullptr);
   const std::string log = engine::Log::StopCapture();
   EXPECT_NE(log.find("no_such_sprite"), std::string::npos) << log;
@@ -238,7 +238,7 @@ TEST_F(UtilsSpriteTest, MissingSpriteOrAtlasGivesNothingAndIsLogged) {
 }
 
 TEST_F(UtilsSpriteTest, ImagesTakeTheirSpriteOrLoseIt) {
-  AppConstant::GamePrefix = "Brevo/";
+  AppState::Instance()->GamePrefix = "Brevo/";
   auto* image = engine::GameObject::Create("Icon")->AddComponent<engine::Image>();
   Utils::SetSpriteFrame(image, "UI", "btn_green");
   ASSERT_NE(image->sprite, nullptr);
