@@ -173,7 +173,7 @@ int GameHost::RunHeadless() {
   engine::Engine& engine = engine::Engine::Get();
   for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) engine.Tick(HEADLESS_DT);
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
-                    engine.scenes().GetActiveScene().name());
+                    engine.scenes().activeScene().name());
   if (options_.autoplay) {
     const AutoPlayer* bot = engine::FindObjectOfType<AutoPlayer>(true);
     if (!bot || !bot->finished()) {

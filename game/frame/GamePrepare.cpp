@@ -39,7 +39,7 @@ GamePrepare::NotificationEntry GamePrepare::GetNotificationEntry(int i) {
 void GamePrepare::Awake() {
   if (_inited) return;
   _inited = true;
-  bootedHere_ = true;
+  bootedHere = true;
   engine::DontDestroyOnLoad(gameObject());
 
   // The native SDK addresses its callbacks to an object of exactly this name ("NativeCallBack").
@@ -58,7 +58,7 @@ void GamePrepare::OnApplicationFocus(bool focused) { engine::Log::Debug("GamePre
 
 void GamePrepare::OnApplicationPause(bool paused) {
   engine::Log::Debug("GamePrepare OnApplicationPause:{}", paused);
-  if (!bootedHere_ || paused == mPaused) return;
+  if (!bootedHere || paused == mPaused) return;
   mPaused = paused;
   if (paused) {
     OnGameHide();

@@ -31,7 +31,7 @@ engine::Button* FindButton(engine::GameObject* node, const std::string& name) {
   if (!node->activeInHierarchy()) return nullptr;
   if (node->name() == name) {
     engine::Button* b = node->GetComponent<engine::Button>();
-    if (b && b->IsInteractable()) return b;
+    if (b && b->isInteractable()) return b;
   }
   for (const auto& child : node->children()) {
     if (engine::Button* b = FindButton(child.get(), name)) return b;

@@ -163,7 +163,7 @@ TEST_F(EngineTest, SceneLoadKeepsOnlySurvivors) {
   EXPECT_FALSE(one.IsAlive());
   EXPECT_EQ(GameObject::Find("Keeper"), keeper);
   EXPECT_NE(GameObject::Find("FromTwo"), nullptr);
-  EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Two");
+  EXPECT_EQ(engine().scenes().activeScene().name(), "Two");
   EXPECT_FALSE(engine().scenes().LoadScene("Nowhere"));
 }
 

@@ -38,7 +38,7 @@ class PlayerManTest : public test::EngineTest {
     EngineTest::TearDown();
   }
 
-  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY()) const {
+  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY) const {
     engine::KeyValueStore reader;
     EXPECT_TRUE(reader.Open(dir_.file("store.db")));
     return reader.GetString(key, "");
@@ -55,7 +55,7 @@ class PlayerManTest : public test::EngineTest {
     return p ? *p : PlayerInfo{};
   }
   PlayerMan& Loaded(const std::string& storedText = "") {
-    if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), storedText);
+    if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, storedText);
     PlayerMan* man = PlayerMan::Instance();
     man->InitData();
     return *man;
@@ -110,7 +110,7 @@ TEST_F(PlayerManTest, StoredTextsLoadTolerantly) {
     SCOPED_TRACE(c.text);
     PlayerMan& man = *PlayerMan::Instance();
     man.inited = false;  // load afresh for every case
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), c.text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, c.text);
     man.InitData();
     c.check(man);
     EXPECT_EQ(StoredText(), c.text);  // loading and repairing write nothing
@@ -125,7 +125,7 @@ TEST_F(PlayerManTest, UnreadableProfileStartsNewAndKeepsTheTextForRecovery) {
     engine::Log::StartCapture();
     PlayerMan& man = *PlayerMan::Instance();
     man.inited = false;
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, text);
     man.InitData();
     EXPECT_TRUE(engine::Log::Captured("player profile unreadable"));
     engine::Log::StopCapture();
@@ -226,7 +226,7 @@ TEST_F(PlayerManTest, AMistypedMemberFallsBackAloneAndTheRestIsKept) {
     auto doc = nlohmann::ordered_json::parse(PlayerInfoJson::Write(Sample()));
     doc[c.member] = nlohmann::ordered_json::parse(c.written);
     const std::string text = doc.dump();
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, text);
 
     engine::Log::StartCapture();
     PlayerMan& man = *PlayerMan::Instance();
@@ -284,7 +284,7 @@ TEST_F(PlayerManTest, AnOlderBackupIsNotOverwritten) {
 
 TEST_F(PlayerManTest, InitDataLoadsOnlyOnce) {
   PlayerMan& man = Loaded(R"({"level":3})");
-  engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), R"({"level":8})");
+  engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, R"({"level":8})");
   man.InitData();
   EXPECT_EQ(man.GetLevel(), 3);
 }
@@ -427,7 +427,7 @@ TEST_F(PlayerManTest, SameSkinIdNeitherWritesNorPublishes) {
   TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateSkin,
                                                   TTListenerSelector([&](const TTEvent&) { ++events; }));
   man.SetCurrentSkinId(1);
-  EXPECT_FALSE(StoreHas(PlayerMan::PLAYER_KEY()));
+  EXPECT_FALSE(StoreHas(PlayerMan::PLAYER_KEY));
   EXPECT_EQ(events, 0);
 }
 

@@ -35,7 +35,7 @@ TEST_F(LoadingSceneTest, QualityLevelFollowsDeviceMemory) {
     engine::Device::OverrideMemoryMB(c.memoryMB);
     loading->OnEnterGameScene();
     engine::Quality& quality = engine::Quality::Get();
-    EXPECT_EQ(quality.GetQualityLevel(), c.level) << c.memoryMB << " MB";
+    EXPECT_EQ(quality.qualityLevel(), c.level) << c.memoryMB << " MB";
     // Applied with its expensive part: the anti-aliasing of the new level is in use.
     EXPECT_EQ(quality.antiAliasing(), engine::Quality::SettingsFor(c.level).antiAliasing) << c.memoryMB << " MB";
   }
@@ -52,7 +52,7 @@ TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScen
   EXPECT_EQ(AppConstant::CurrentGameName, "Brevo");
   EXPECT_TRUE(LogicMan::Instance()->started);
   Frames(1);
-  EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
+  EXPECT_EQ(engine().scenes().activeScene().name(), "Brevo_GameScene");
   EXPECT_NE(engine::FindObjectOfType<BrevoGameView>(), nullptr);
 }
 
@@ -62,7 +62,7 @@ TEST_F(LoadingSceneTest, FirstFrameEntersTheGame) {
   EXPECT_FALSE(LogicMan::HasInstance());
   Frames(1);
   EXPECT_TRUE(LogicMan::Instance()->started);
-  EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
+  EXPECT_EQ(engine().scenes().activeScene().name(), "Brevo_GameScene");
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(DialogManagerTest, ClosingTheOnlyDialogDestroysTheOverlayAtTheEndOfTheFra
   EXPECT_FALSE(dialogs()->HasDialog());
   EXPECT_EQ(dialogs()->overLay(), nullptr);
   ASSERT_TRUE(overlay.IsAlive()) << "the overlay goes at the end of the frame";
-  EXPECT_TRUE(overlay->IsBeingDestroyed());
+  EXPECT_TRUE(overlay->isBeingDestroyed());
   Frames(1);
   EXPECT_FALSE(overlay.IsAlive());
   EXPECT_TRUE(CanvasChildren().empty());
@@ -293,7 +293,7 @@ TEST_F(DialogManagerTest, ClosingADialogThatWasNeverShownDoesNothing) {
   dialogs()->Close(stranger);
   dialogs()->Close(nullptr);
   EXPECT_TRUE(events.empty());
-  EXPECT_FALSE(stranger->IsBeingDestroyed()) << "not destroyed";
+  EXPECT_FALSE(stranger->isBeingDestroyed()) << "not destroyed";
   EXPECT_TRUE(dialogs()->IsTopestDialog(shown));
   EXPECT_NE(dialogs()->overLay(), nullptr);
 }
