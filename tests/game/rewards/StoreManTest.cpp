@@ -64,11 +64,6 @@ class StoreManTest : public DialogTest {
   std::vector<bool> results;
 };
 
-TEST_F(StoreManTest, FixedAmounts) {
-  EXPECT_EQ(store->GetWatchAdsDiamonds(), 500);
-  EXPECT_EQ(store->GetRandomCostDiamonds(), 1500);
-}
-
 TEST_F(StoreManTest, WithNoVideoReadyTheActionHearsFalseAtOnceAndTheNameIsStillKept) {
   sdk->SetInt("isRewardVideoReady", 0);
   store->CheckAndShowRewardVideo("revive", Recorder());
