@@ -199,7 +199,7 @@ int GameHost::RunHeadless() {
     clockMillis = due;
   }
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
-                    engine.scenes().GetActiveScene().name());
+                    engine.scenes().activeScene().name());
   if (options_.autoplay) {
     const AutoPlayer* bot = engine::FindObjectOfType<AutoPlayer>(true);
     if (!bot || !bot->finished()) {

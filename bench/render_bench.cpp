@@ -125,7 +125,7 @@ class RawLoop {
 
 bool OpenWindow() {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  return engine::Window::IsOpen() || engine::Window::Open(WIDTH, HEIGHT, "render bench", false);
+  return engine::Window::isOpen() || engine::Window::Open(WIDTH, HEIGHT, "render bench", false);
 }
 
 void BM_GameSceneSubmission(benchmark::State& state) {

@@ -2,10 +2,21 @@
 set(BREVO_WARNINGS -Wall -Wextra -Werror)
 
 # brevo_module(<name> <folder> [DEPS targets...])
-#   builds every .cpp of <folder> into brevo_<name>.
+#   builds every .cpp of <folder> into brevo_<name>. A subfolder with a CMakeLists.txt of its own is a
+#   library of its own and is left out (game/play/models).
 function(brevo_module name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*/CMakeLists.txt")
+  foreach(n ${nested})
+    get_filename_component(dir "${n}" DIRECTORY)
+    foreach(s ${sources})
+      string(FIND "${s}" "${dir}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources "${s}")
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     add_library(brevo_${name} INTERFACE)
     target_include_directories(brevo_${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -49,6 +60,16 @@ function(brevo_tests name folder)
   target_compile_options(test_${name} PRIVATE ${BREVO_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} brevo_testsupport GTest::gmock GTest::gtest_main)
+  brevo_link_sanitizer_support(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endfunction()
+
+# brevo_link_sanitizer_support(<target>)
+#   in sanitizer builds, links the sanitizer support (SanitizerSupport.cpp) into a program that may
+#   open a GL context. An object library, so that its start-up code is always linked in.
+function(brevo_link_sanitizer_support target)
+  if(TARGET brevo_sanitizer_support)
+    target_link_libraries(${target} PRIVATE brevo_sanitizer_support)
+  endif()
 endfunction()

@@ -98,6 +98,20 @@ def check_link_graph(root, order):
     text = re.sub(r"#[^\n]*", "", lists.read_text(encoding="utf-8"))
     errors = []
     seen = set()
+    # A library of its own inside a folder (game/play/models) belongs to that folder's place in the
+    # order: it may link only what lies below the folder, and the folders at or above it may link it.
+    nested = {}
+    for sub in sorted((root / "game").glob("*/*/CMakeLists.txt")):
+        owner = sub.parent.parent.name
+        sub_text = re.sub(r"#[^\n]*", "", sub.read_text(encoding="utf-8"))
+        for m in re.finditer(r"brevo_module\(\s*game_(\w+)\s+game/[\w/]+(.*?)\)", sub_text, re.S):
+            nested[m.group(1)] = owner
+            for dep in GAME_DEP.findall(m.group(2)):
+                if dep in nested and nested[dep] == owner:
+                    continue
+                if dep not in rank or owner not in rank or rank[dep] >= rank[owner]:
+                    errors.append(f"{sub.relative_to(root)}: brevo_game_{m.group(1)} links brevo_game_{dep}, "
+                                  f"but {dep} is not below {owner}")
     for m in MODULE.finditer(text):
         name, folder, rest = m.group(1), m.group(2), m.group(3)
         if name != folder:
@@ -109,6 +123,8 @@ def check_link_graph(root, order):
             continue
         seen.add(folder)
         for dep in GAME_DEP.findall(rest):
+            if dep in nested and nested[dep] in rank and rank[nested[dep]] <= rank[folder]:
+                continue
             if dep not in rank:
                 errors.append(f"game/CMakeLists.txt: brevo_game_{folder} links brevo_game_{dep}, "
                               "which is not in the order")

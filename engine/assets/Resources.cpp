@@ -28,7 +28,7 @@ std::vector<std::string>& ExtraRoots() {
   return roots;
 }
 
-const char* const kTextExtensions[] = {".json", ".txt", "", nullptr};
+const char* const TEXT_EXTENSIONS[] = {".json", ".txt", "", nullptr};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ std::string Resources::Resolve(const std::string& path, const char* const* exten
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-  const std::string file = Resolve(path, kTextExtensions);
+  const std::string file = Resolve(path, TEXT_EXTENSIONS);
   if (file.empty()) {
     Log::Error("resource not found: {}", path);
     return std::nullopt;

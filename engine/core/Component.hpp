@@ -42,7 +42,7 @@ class Component : public Object {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   // True from the start of its destruction (OnDestroy is raised then) until it is freed.
-  bool IsTearingDown() const { return destroying_; }
+  bool isTearingDown() const { return destroying_; }
 
   std::string ToString() const override;
   // The registered type name when known (object templates), else the C++ type name.

@@ -20,7 +20,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->activeInHierarchy_ = p->activeInHierarchy_;
     p->children_.push_back(std::move(owned));
   } else {
-    Scene& scene = Engine::Get().scenes().GetActiveScene();
+    Scene& scene = Engine::Get().scenes().activeScene();
     go->scene_ = &scene;
     scene.roots_.push_back(std::move(owned));
   }
@@ -144,7 +144,7 @@ namespace {
 
 template <class Visit>
 bool WalkActive(GameObject* g, const Visit& visit) {
-  if (!g->activeInHierarchy() || g->hidden() || g->IsBeingDestroyed()) return false;
+  if (!g->activeInHierarchy() || g->hidden() || g->isBeingDestroyed()) return false;
   if (visit(g)) return true;
   for (const auto& c : g->children()) {
     if (WalkActive(c.get(), visit)) return true;
@@ -155,7 +155,7 @@ bool WalkActive(GameObject* g, const Visit& visit) {
 template <class Visit>
 void WalkLoaded(const Visit& visit) {
   SceneManager& sm = Engine::Get().scenes();
-  for (Scene* s : {&sm.GetActiveScene(), &sm.persistentScene()}) {
+  for (Scene* s : {&sm.activeScene(), &sm.persistentScene()}) {
     for (GameObject* root : s->GetRootGameObjects()) {
       if (WalkActive(root, visit)) return;
     }

@@ -41,7 +41,7 @@ class GameObject final : public Object {
   Scene* scene() const;
   GameObject* parentObject() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
-  bool IsBeingDestroyed() const { return pendingDestroy_; }
+  bool isBeingDestroyed() const { return pendingDestroy_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

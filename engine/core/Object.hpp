@@ -13,7 +13,7 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  std::uint64_t GetInstanceID() const { return id_; }
+  std::uint64_t instanceId() const { return id_; }
   // Text form used in log lines: "Name (Type)" for components, the name for objects.
   virtual std::string ToString() const = 0;
 

@@ -133,7 +133,7 @@ void SceneManager::Activate(const std::string& name, SceneBuilder& builder) {
   for (size_t i = 0; i < loadedListeners_.size(); ++i) loadedListeners_[i](*active_);
 }
 
-Scene& SceneManager::GetActiveScene() { return *active_; }
+Scene& SceneManager::activeScene() { return *active_; }
 Scene& SceneManager::persistentScene() { return *persistent_; }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn) { loadedListeners_.push_back(std::move(fn)); }

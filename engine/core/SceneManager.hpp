@@ -46,7 +46,7 @@ class SceneManager {
   bool LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
-  Scene& GetActiveScene();
+  Scene& activeScene();
   Scene& persistentScene();
   // Called after each load with the new scene (safe point for housekeeping such as store checkpoints).
   void AddSceneLoadedListener(std::function<void(Scene&)> fn);

@@ -126,8 +126,8 @@ void PhysicsWorld::GatherContacts() {
       const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
       pair.a = c0;
       pair.b = c1;
-      pair.idA = c0->GetInstanceID();
-      pair.idB = c1->GetInstanceID();
+      pair.idA = c0->instanceId();
+      pair.idB = c1->instanceId();
       pair.point = bullet::ToGlm(point);
       pair.normal = bullet::ToGlm(pt.m_normalWorldOnB);
       pair.velocityA = r0 ? r0->VelocityAt(pair.point) : PointVelocity(o0, point);
@@ -165,7 +165,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   c->registered_ = false;
   std::erase(colliders_, c);
   c->Unplace(*this);
-  const std::uint64_t id = c->GetInstanceID();
+  const std::uint64_t id = c->instanceId();
   for (const ContactTracker::Ended& end : contacts_.Forget(id)) {
     const bool toSurvivorA = end.pair.idA != id;
     // Left from inside an earlier notice of the step that the pair began in: the survivor still

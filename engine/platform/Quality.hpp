@@ -55,7 +55,7 @@ class Quality : public EngineService {
   // follows the new level's settings only when applyExpensiveChanges is true: changing it rebuilds
   // the render targets, which callers may want to leave for a loading screen.
   void SetQualityLevel(int level, bool applyExpensiveChanges);
-  int GetQualityLevel() const { return settings_.level; }
+  int qualityLevel() const { return settings_.level; }
   const QualitySettings& settings() const { return settings_; }
 
   // MSAA samples actually in use: 0, 2, 4 or 8 (other values are rounded down with a warning).

@@ -135,7 +135,7 @@ std::size_t Mesh::SubMeshIndexCount(int index) const {
 }
 
 void Mesh::ReleaseGpu() const {
-  if (vao_ && contextGeneration_ == Window::contextGeneration() && Window::IsOpen()) {
+  if (vao_ && contextGeneration_ == Window::contextGeneration() && Window::isOpen()) {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);

@@ -53,7 +53,7 @@ class ParticleSystem : public Component {
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }
   bool isPlaying() const { return playing_; }
-  bool IsAlive() const { return playing_ || pendingBurst_ > 0 || !particles_.empty(); }
+  bool isAlive() const { return playing_ || pendingBurst_ > 0 || !particles_.empty(); }
 
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }

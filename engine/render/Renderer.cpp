@@ -30,7 +30,7 @@ void Remove(std::vector<T*>& list, T* item) {
 }  // namespace
 
 Renderer::Renderer() {
-  gpu_ = Window::IsOpen();
+  gpu_ = Window::isOpen();
   r2d_.SetGpuEnabled(gpu_);
   // Screen conversions made before the first frame already see the window's size.
   if (gpu_) Device::SetScreenSize(Window::DrawableWidth(), Window::DrawableHeight());
@@ -75,7 +75,7 @@ void Renderer::Run(Stage, float) {
 }
 
 void Renderer::ReleaseTarget() {
-  if (fbo_ && generation_ == Window::contextGeneration() && Window::IsOpen()) {
+  if (fbo_ && generation_ == Window::contextGeneration() && Window::isOpen()) {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colorRb_);
     glDeleteRenderbuffers(1, &depthRb_);
@@ -142,7 +142,7 @@ void Renderer::EnsureTarget() {
 void Renderer::RenderFrame() {
   stats_ = {};
   ++frames_;
-  gpu_ = Window::IsOpen();
+  gpu_ = Window::isOpen();
   r2d_.SetGpuEnabled(gpu_);
   if (!gpu_) {
     if (recordLayersWithoutGpu_) DrawLayers();

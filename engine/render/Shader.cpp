@@ -11,7 +11,7 @@ namespace engine {
 
 Shader::~Shader() {
   // Names of a context that is gone are not ours to delete any more.
-  if (program_ && generation_ == Window::contextGeneration() && Window::IsOpen()) glDeleteProgram(program_);
+  if (program_ && generation_ == Window::contextGeneration() && Window::isOpen()) glDeleteProgram(program_);
 }
 
 std::string Shader::Compose(std::string_view body, GlslDialect dialect, bool fragment) {

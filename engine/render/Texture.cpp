@@ -31,7 +31,7 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 }
 
 Texture::~Texture() {
-  if (gl_ && contextGeneration_ == Window::contextGeneration() && Window::IsOpen()) glDeleteTextures(1, &gl_);
+  if (gl_ && contextGeneration_ == Window::contextGeneration() && Window::isOpen()) glDeleteTextures(1, &gl_);
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {

@@ -69,7 +69,7 @@ void Window::Close() {
   window = nullptr;
 }
 
-bool Window::IsOpen() { return window != nullptr && context != nullptr; }
+bool Window::isOpen() { return window != nullptr && context != nullptr; }
 
 void Window::Swap() {
   if (window) SDL_GL_SwapWindow(window);
@@ -89,6 +89,6 @@ int Window::DrawableHeight() {
 
 SDL_Window* Window::handle() { return window; }
 unsigned Window::contextGeneration() { return generation; }
-bool Window::IsGles() { return window && !epoxy_is_desktop_gl(); }
+bool Window::isGles() { return window && !epoxy_is_desktop_gl(); }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Window {
   // when SDL video or a GL 3.3 core context is unavailable; the caller then runs headless.
   static bool Open(int width, int height, const std::string& title, bool visible = true);
   static void Close();
-  static bool IsOpen();
+  static bool isOpen();
   // Shows the frame drawn into the window's back buffer.
   static void Swap();
   // Size of the drawable area in pixels.
@@ -30,7 +30,7 @@ class Window {
   // Bumped by every Open; 0 while no context was ever made.
   static unsigned contextGeneration();
   // Whether the GL context is the ES-compatible path (never on desktop today; kept for the port).
-  static bool IsGles();
+  static bool isGles();
 };
 
 }  // namespace engine

@@ -15,19 +15,19 @@ constexpr float DEFAULT_PERIOD = 0.3f;
 constexpr float IN_OUT_BACK_FACTOR = 1.525f;
 
 float OutBounce(float t) {
-  constexpr float k = 7.5625f;
-  constexpr float d = 2.75f;
-  if (t < 1.0f / d) return k * t * t;
-  if (t < 2.0f / d) {
-    t -= 1.5f / d;
-    return k * t * t + 0.75f;
+  constexpr float K = 7.5625f;
+  constexpr float D = 2.75f;
+  if (t < 1.0f / D) return K * t * t;
+  if (t < 2.0f / D) {
+    t -= 1.5f / D;
+    return K * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return k * t * t + 0.9375f;
+  if (t < 2.5f / D) {
+    t -= 2.25f / D;
+    return K * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return k * t * t + 0.984375f;
+  t -= 2.625f / D;
+  return K * t * t + 0.984375f;
 }
 
 // The elastic curves' shape: the phase shift s that makes the wave start at 0 for the amplitude.

@@ -125,8 +125,8 @@ void Tween::Complete() {
   GotoPosition(TotalDuration());
 }
 
-bool Tween::IsActive() const { return !killed_ && (!hasTarget_ || target_.IsAlive()); }
-bool Tween::IsPlaying() const { return IsActive() && !paused_; }
+bool Tween::isActive() const { return !killed_ && (!hasTarget_ || target_.IsAlive()); }
+bool Tween::isPlaying() const { return isActive() && !paused_; }
 
 float Tween::Elapsed(bool includeLoops) const {
   if (includeLoops || duration_ <= 0.0f) return static_cast<float>(position_);

@@ -23,7 +23,7 @@
 //   pulse->Kill();
 //
 // Rules worth knowing:
-// - Handles (TweenPtr, SequencePtr) stay safe after the tween ended: IsActive() turns false and
+// - Handles (TweenPtr, SequencePtr) stay safe after the tween ended: isActive() turns false and
 //   every control call on a dead tween does nothing.
 // - A tween with a target (Transform tweens target the transform's object; SetTarget sets one)
 //   dies with it: before touching anything each step it checks that the target still lives, and
@@ -93,8 +93,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Jumps to the end (of the current loop, for endless tweens), runs OnComplete and ends.
   void Complete();
 
-  bool IsActive() const;
-  bool IsPlaying() const;
+  bool isActive() const;
+  bool isPlaying() const;
   // Seconds played, delay excluded; with includeLoops false, within the current loop only.
   float Elapsed(bool includeLoops = true) const;
   // Seconds of one loop, or of all loops (infinite when endless).
@@ -104,7 +104,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // The live target, or nullptr (none, or already destroyed).
   Object* target() const { return target_.Get(); }
   bool HasTarget(const Object* object) const { return hasTarget_ && object && target_.Get() == object; }
-  bool IsNested() const { return nested_; }
+  bool isNested() const { return nested_; }
 
  protected:
   explicit Tween(float duration);

@@ -87,7 +87,7 @@ int TweenManager::PlayAll() {
 
 int TweenManager::ActiveCount() const {
   return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                        [](const TweenPtr& t) { return !t->nested_ && t->IsActive(); }));
+                                        [](const TweenPtr& t) { return !t->nested_ && t->isActive(); }));
 }
 
 }  // namespace engine

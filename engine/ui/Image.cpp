@@ -17,7 +17,7 @@ void Image::Submit(Renderer2D& r2d, const Rect2D& rect, const glm::vec4& c, floa
   const UvRect uv = sprite ? sprite->Uv() : UvRect{};
   switch (type) {
     case ImageType::Sliced:
-      if (sprite && sprite->HasBorder()) {
+      if (sprite && sprite->hasBorder()) {
         r2d.DrawNineSlice(rect, tex, uv, sprite->border, c, borderScale);
         return;
       }

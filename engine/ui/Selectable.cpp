@@ -14,7 +14,7 @@ Graphic* Selectable::Target() {
   return targetGraphic.Get();
 }
 
-bool Selectable::IsInteractable() const {
+bool Selectable::isInteractable() const {
   if (!interactable) return false;
   for (const GameObject* g = gameObject(); g; g = g->parentObject()) {
     const auto* group = g->GetComponent<CanvasGroup>();
@@ -24,7 +24,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::SetPressed(bool on) {
-  on = on && IsInteractable();
+  on = on && isInteractable();
   if (on == pressed_) return;
   if (pressedScale != 1.0f) {
     if (on) {
@@ -39,7 +39,7 @@ void Selectable::SetPressed(bool on) {
 }
 
 void Selectable::Click() {
-  if (!IsInteractable() || !isActiveAndEnabled()) return;
+  if (!isInteractable() || !isActiveAndEnabled()) return;
   OnClick();
 }
 
@@ -64,7 +64,7 @@ void Selectable::OnDisable() { SetPressed(false); }
 void Selectable::ApplyLook() {
   Graphic* g = Target();
   if (!g) return;
-  g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+  g->SetTint(!isInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 
 }  // namespace engine

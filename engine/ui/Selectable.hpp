@@ -30,7 +30,7 @@ class Selectable : public Component {
   std::vector<HandlerBinding> handlers;
 
   // Pressable, and no canvas group above switches interaction off.
-  bool IsInteractable() const;
+  bool isInteractable() const;
   bool pressed() const { return pressed_; }
 
   // UiInput's protocol: a finger went down on the control, moved on or off it, or was released.

@@ -22,7 +22,7 @@ struct Sprite {
   glm::vec2 pivot{0.5f, 0.5f};
 
   glm::vec2 size() const { return {rect.w, rect.h}; }
-  bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+  bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
   UvRect Uv() const;
 };
 

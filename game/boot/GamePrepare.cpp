@@ -43,7 +43,7 @@ void GamePrepare::Awake() {
   bool& inited = AppState::Instance()->gamePrepared;
   if (inited) return;
   inited = true;
-  bootedHere_ = true;
+  bootedHere = true;
   engine::DontDestroyOnLoad(gameObject());
 
   // The native SDK addresses its callbacks to an object of exactly this name ("NativeCallBack").
@@ -62,7 +62,7 @@ void GamePrepare::OnApplicationFocus(bool focused) { engine::Log::Debug("GamePre
 
 void GamePrepare::OnApplicationPause(bool paused) {
   engine::Log::Debug("GamePrepare OnApplicationPause:{}", paused);
-  if (!bootedHere_ || paused == mPaused) return;
+  if (!bootedHere || paused == mPaused) return;
   mPaused = paused;
   if (paused) {
     OnGameHide();

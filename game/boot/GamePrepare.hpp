@@ -40,7 +40,7 @@ class GamePrepare : public engine::Component {
   bool mPaused = false;
   // Only the copy that ran the set-up answers pause notices: the boot scene entered again brings a
   // second copy, and two listeners would schedule every reminder twice.
-  bool bootedHere_ = false;
+  bool bootedHere = false;
 };
 
 }  // namespace brevo

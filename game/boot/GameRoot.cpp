@@ -111,7 +111,7 @@ void GameRoot::DestroyScenes() {
   };
   for (int pass = 0; pass < 8; ++pass) {
     bool any = false;
-    for (engine::Scene* scene : {&scenes.GetActiveScene(), &scenes.persistentScene()}) {
+    for (engine::Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()}) {
       for (engine::GameObject* root : scene->GetRootGameObjects()) {
         if (isManager(root)) continue;
         engine::DestroyImmediate(root);

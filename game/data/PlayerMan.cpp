@@ -25,14 +25,12 @@ auto ValueOr(const Map& map, const K& key, decltype(map->begin()->second) fallba
 
 }  // namespace
 
-std::string PlayerMan::PLAYER_KEY() { return AppConstant::BrevoPlayerKey; }
-
-std::string PlayerMan::BackupKey() { return PLAYER_KEY() + "_unreadable"; }
+std::string PlayerMan::BackupKey() { return std::string(PLAYER_KEY) + "_unreadable"; }
 
 void PlayerMan::InitData() {
   if (inited) return;
   inited = true;
-  const std::string text = engine::KeyValueStore::Get().GetString(PLAYER_KEY(), "");
+  const std::string text = engine::KeyValueStore::Get().GetString(PLAYER_KEY, "");
   if (text.empty()) {
     player = PlayerInfo::CreateDefault();
     return;
@@ -73,7 +71,7 @@ std::string PlayerMan::KeepText(const std::string& text) {
   return key;
 }
 
-void PlayerMan::FlushToStorage() { engine::KeyValueStore::Get().SetString(PLAYER_KEY(), PlayerInfoJson::Write(player)); }
+void PlayerMan::FlushToStorage() { engine::KeyValueStore::Get().SetString(PLAYER_KEY, PlayerInfoJson::Write(player)); }
 
 void PlayerMan::Publish(const char* eventName) { TTEventDispatcher::Instance()->DispatchEvent(eventName); }
 

@@ -2,6 +2,7 @@
 // Owner of the player's profile. Every operation that changes it writes the whole profile to the
 // key-value store before it returns, and only then tells the views; nothing is saved at exit.
 #include "game/data/PlayerInfo.hpp"
+#include "game/frame/AppConstant.hpp"
 #include "game/frame/PersistentSingleton.hpp"
 
 #include <cstdint>
@@ -11,8 +12,8 @@ namespace brevo {
 
 class PlayerMan : public PersistentSingleton<PlayerMan> {
  public:
-  // The storage key (AppConstant::BrevoPlayerKey, "brevo_player_key").
-  static std::string PLAYER_KEY();
+  // The storage key, "brevo_player_key"; one name for it, so the profile cannot be written under two.
+  static constexpr const char* PLAYER_KEY = AppConstant::BrevoPlayerKey;
   // Where a stored profile that could not be read whole is kept, so the data can still be recovered.
   static std::string BackupKey();
 

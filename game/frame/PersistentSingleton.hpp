@@ -24,7 +24,7 @@ class PersistentSingleton : public engine::Component {
     engine::Handle<T>& slot = Slot();
     if (slot.IsAlive()) return slot.Get();
     if (T* found = engine::FindObjectOfType<T>(true)) {
-      if (!found->gameObject()->IsBeingDestroyed()) {
+      if (!found->gameObject()->isBeingDestroyed()) {
         slot = found;
         return found;
       }

@@ -71,7 +71,7 @@ class TTListenerSelector {
   Life TargetLife() const {
     if (!watchesLife_) return Life::Alive;
     if (life_.expired()) return Life::Gone;
-    return component_ != nullptr && component_->IsTearingDown() ? Life::Closing : Life::Alive;
+    return component_ != nullptr && component_->isTearingDown() ? Life::Closing : Life::Alive;
   }
 
  private:

@@ -22,12 +22,13 @@ bool TTEventDispatcher::AddEventListener(const std::string& eventType, const TTL
 
 std::uint64_t TTEventDispatcher::Register(const std::string& eventType, const TTListenerSelector& sel) {
   if (eventType.empty()) return 0;
+  // The warning's text is fixed: log readers and tests match it as it stands.
   if (HasEventListener(eventType, sel)) engine::Log::Warn("重复监听！type={}", eventType);
   std::shared_ptr<ListenerList>& list = m_dictListeners[eventType];
   if (!list) list = std::make_shared<ListenerList>();
   // Names that are never dispatched would otherwise keep the registrations of dead listeners.
-  if (dispatchDepth_ == 0) std::erase_if(*list, [](const auto& p) { return !Counts(p); });
-  const std::uint64_t id = nextId_++;
+  if (dispatchDepth == 0) std::erase_if(*list, [](const auto& p) { return !Counts(p); });
+  const std::uint64_t id = nextId++;
   list->push_back(TTPairOfListenerAndSelector{sel.target(), sel, id, false});
   return id;
 }
@@ -77,7 +78,7 @@ void TTEventDispatcher::RemoveAllWithTarget(const void* target, const std::strin
 bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
   if (eventType.empty()) {
     // A running dispatch still holds its list: what it has not reached yet must stay silent.
-    if (dispatchDepth_ > 0) {
+    if (dispatchDepth > 0) {
       for (auto& [name, list] : m_dictListeners) {
         for (auto& p : *list) p.removed = true;
       }
@@ -87,9 +88,9 @@ bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
   }
   auto it = m_dictListeners.find(eventType);
   if (it != m_dictListeners.end()) {
-    if (dispatchDepth_ > 0) {
+    if (dispatchDepth > 0) {
       for (auto& p : *it->second) p.removed = true;
-      sweepPending_ = true;
+      sweepPending = true;
     } else {
       it->second->clear();
     }
@@ -98,16 +99,16 @@ bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
 }
 
 void TTEventDispatcher::Retire(ListenerList& list, std::size_t index) {
-  if (dispatchDepth_ > 0) {
+  if (dispatchDepth > 0) {
     list[index].removed = true;
-    sweepPending_ = true;
+    sweepPending = true;
   } else {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
   }
 }
 
 void TTEventDispatcher::Sweep() {
-  sweepPending_ = false;
+  sweepPending = false;
   for (auto& [name, list] : m_dictListeners) {
     std::erase_if(*list, [](const auto& p) { return !Counts(p); });
   }
@@ -127,17 +128,17 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
   const std::size_t end = list->size();
   const int n = static_cast<int>(std::count_if(list->begin(), list->end(), Counts));
   if (n == 0) {
-    if (end != 0 && dispatchDepth_ == 0) Sweep();
+    if (end != 0 && dispatchDepth == 0) Sweep();
     return 0;
   }
-  ++dispatchDepth_;
+  ++dispatchDepth;
   for (std::size_t i = end; i-- > 0;) {
     TTPairOfListenerAndSelector& p = (*list)[i];
     if (p.removed) continue;
     switch (p.selector.TargetLife()) {
       case TTListenerSelector::Life::Gone:
         p.removed = true;
-        sweepPending_ = true;
+        sweepPending = true;
         continue;
       case TTListenerSelector::Life::Closing:
         continue;
@@ -147,7 +148,7 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
     const TTListenerSelector sel = p.selector;  // the call may add entries and move the list
     sel(e);
   }
-  if (--dispatchDepth_ == 0 && sweepPending_) Sweep();
+  if (--dispatchDepth == 0 && sweepPending) Sweep();
   return n;
 }
 

@@ -62,9 +62,9 @@ class TTEventDispatcher : public PersistentSingleton<TTEventDispatcher> {
 
   // Shared so that a dispatch keeps walking its list even when a listener clears the whole map.
   std::unordered_map<std::string, std::shared_ptr<ListenerList>> m_dictListeners;
-  std::uint64_t nextId_ = 1;
-  int dispatchDepth_ = 0;
-  bool sweepPending_ = false;
+  std::uint64_t nextId = 1;
+  int dispatchDepth = 0;
+  bool sweepPending = false;
 };
 
 }  // namespace brevo

@@ -32,7 +32,7 @@ engine::Button* FindButton(engine::GameObject* node, const std::string& name) {
   if (!node->activeInHierarchy()) return nullptr;
   if (node->name() == name) {
     engine::Button* b = node->GetComponent<engine::Button>();
-    if (b && b->IsInteractable()) return b;
+    if (b && b->isInteractable()) return b;
   }
   for (const auto& child : node->children()) {
     if (engine::Button* b = FindButton(child.get(), name)) return b;
@@ -70,7 +70,7 @@ std::string AutoPlayer::ToJson(const LevelRecord& r) {
 void AutoPlayer::Update() {
   if (finished_) return;
   // The bot lives outside the game scene: it plays the view of whichever scene is active.
-  BrevoGameView* view = BrevoGameView::InScene(&engine::Engine::Get().scenes().GetActiveScene());
+  BrevoGameView* view = BrevoGameView::InScene(&engine::Engine::Get().scenes().activeScene());
   if (phase_ != Phase::WaitView && (!view || view != view_.Get())) {
     EndLevel();
     if (finished_) return;

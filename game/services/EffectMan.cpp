@@ -29,7 +29,7 @@ std::size_t SceneLoads() { return engine::Engine::Get().scenes().history().size(
 }  // namespace
 
 engine::Transform* Coin::mTransform() const {
-  engine::GameObject* obj = mObject.Get();
+  engine::GameObject* obj = object.Get();
   return obj ? obj->transform() : nullptr;
 }
 
@@ -140,16 +140,16 @@ Coin EffectMan::GetACoin(std::int32_t type, const glm::vec3& sourceIn) {
     while (!idle.empty() && !pooled) {
       coin = idle.front();
       idle.erase(idle.begin());
-      pooled = coin.mObject.IsAlive();
+      pooled = coin.object.IsAlive();
     }
   }
   if (pooled) {
     coin.mMoveTime = 0.0f;
-    coin.mObject->SetActive(true);
+    coin.object->SetActive(true);
   } else {
     coin = InstantCoin(type, sourceIn);
   }
-  if (engine::GameObject* obj = coin.mObject.Get()) {
+  if (engine::GameObject* obj = coin.object.Get()) {
     AttachScene(obj);
     obj->transform()->SetPosition(sourceIn);
     obj->transform()->SetLocalScale(glm::vec3(1.0f));
@@ -173,7 +173,7 @@ Coin EffectMan::InstantCoin(std::int32_t type, const glm::vec3& sourceIn) {
   obj->transform()->SetPosition(sourceIn);
   obj->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   obj->SetActive(true);
-  coin.mObject = obj;
+  coin.object = obj;
   return coin;
 }
 
@@ -189,8 +189,8 @@ void EffectMan::AttachScene(engine::GameObject* obj) {
 }
 
 void EffectMan::ReleaseACoin(Coin& coin) {
-  if (engine::GameObject* obj = coin.mObject.Get()) engine::Destroy(obj);
-  coin.mObject.Reset();
+  if (engine::GameObject* obj = coin.object.Get()) engine::Destroy(obj);
+  coin.object.Reset();
 }
 
 }  // namespace brevo

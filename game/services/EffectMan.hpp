@@ -28,7 +28,7 @@ struct Coin {
   std::int32_t type = 0;
   float mMoveTime = 0.0f;  // flight progress, 0 at the source, 1 on arrival
   // The coin's object; empty when it could not be made (the flight still runs, unseen).
-  engine::Handle<engine::GameObject> mObject;
+  engine::Handle<engine::GameObject> object;
   glm::vec3 rotateSpeed{0.0f};  // degrees per second; coins do not spin
 
   engine::Transform* mTransform() const;

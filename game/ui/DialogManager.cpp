@@ -22,7 +22,7 @@ bool Has(const std::optional<DialogManager::Params>& param, const char* key) {
 // A live object that is not on its way out.
 engine::GameObject* Live(const engine::Handle<engine::GameObject>& h) {
   engine::GameObject* go = h.Get();
-  return go && !go->IsBeingDestroyed() ? go : nullptr;
+  return go && !go->isBeingDestroyed() ? go : nullptr;
 }
 
 void Dispatch(const std::string& eventType) {

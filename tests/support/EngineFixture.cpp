@@ -7,8 +7,6 @@
 
 namespace brevo::test {
 
-extern int sanitizerSupportLinked;
-
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-test-XXXXXX").string();
   char* made = mkdtemp(tmpl.data());
@@ -16,7 +14,6 @@ TempDir::TempDir() {
 }
 
 void EngineTest::SetUp() {
-  if (sanitizerSupportLinked < 0) std::abort();  // keeps the sanitizer support linked in
   engine::DataDir::Set(dataDir_.path().string());
   engine_ = std::make_unique<engine::Engine>();
   if (RootFactory make = rootFactory()) root_ = make();

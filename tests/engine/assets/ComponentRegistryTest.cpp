@@ -97,7 +97,7 @@ TEST_P(CustomFieldErrorTest, IsReportedNotThrown) {
   EXPECT_EQ(Resources::Instantiate("Tests/Custom"), nullptr);
   const std::string log = engine::Log::StopCapture();
   EXPECT_NE(log.find(GetParam().expected), std::string::npos) << log;
-  EXPECT_EQ(engine().scenes().GetActiveScene().rootCount(), 0u);
+  EXPECT_EQ(engine().scenes().activeScene().rootCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,7 +47,7 @@ TEST_P(BrokenTemplateTest, GivesNullptrAndAnErrorNamingThePath) {
   const std::string log = engine::Log::StopCapture();
   EXPECT_NE(log.find(c.expected), std::string::npos) << log;
   EXPECT_NE(log.find(std::string("Instantiate failed, no usable template: ") + c.path), std::string::npos) << log;
-  EXPECT_EQ(engine().scenes().GetActiveScene().rootCount(), 0u);
+  EXPECT_EQ(engine().scenes().activeScene().rootCount(), 0u);
   EXPECT_FALSE(engine::TemplateCache::Contains(c.path));
 }
 
@@ -105,7 +105,7 @@ TEST_F(ResourcesTest, CopiesOfACachedTemplateAreIndependent) {
   EXPECT_EQ(b->GetComponent<Probe>()->rawObject, b);
   a->GetComponent<Probe>()->count = 5;
   EXPECT_EQ(b->GetComponent<Probe>()->count, 1);
-  EXPECT_EQ(engine().scenes().GetActiveScene().rootCount(), 2u);
+  EXPECT_EQ(engine().scenes().activeScene().rootCount(), 2u);
 }
 
 }  // namespace

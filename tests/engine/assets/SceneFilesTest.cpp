@@ -32,7 +32,7 @@ class SceneFilesTest : public AssetsTest {
     ] })");
   }
 
-  engine::Scene& Active() { return engine().scenes().GetActiveScene(); }
+  engine::Scene& Active() { return engine().scenes().activeScene(); }
 
   void ExpectTestSceneBuilt() {
     EXPECT_EQ(Active().name(), "Brevo_TestScene");

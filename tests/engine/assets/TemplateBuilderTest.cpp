@@ -26,7 +26,7 @@ GameObject* Child(GameObject* go, const std::string& path) {
 
 class TemplateBuilderTest : public AssetsTest {
  protected:
-  std::size_t Roots() { return engine().scenes().GetActiveScene().rootCount(); }
+  std::size_t Roots() { return engine().scenes().activeScene().rootCount(); }
 };
 
 TEST_F(TemplateBuilderTest, BuildsTheHierarchyWithPlacementTagsLayersAndActiveFlags) {
@@ -75,7 +75,7 @@ TEST_F(TemplateBuilderTest, UnnamedRootTakesTheLastPartOfItsPath) {
   EXPECT_EQ(root->name(), "Level 7");
   ASSERT_EQ(root->children().size(), 1u);
   EXPECT_EQ(root->children()[0]->name(), "GameObject");
-  EXPECT_EQ(root->scene(), &engine().scenes().GetActiveScene());
+  EXPECT_EQ(root->scene(), &engine().scenes().activeScene());
 }
 
 TEST_F(TemplateBuilderTest, ReferencesResolveToObjectsAndComponentsOfTheSameTemplate) {

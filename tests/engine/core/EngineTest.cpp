@@ -1,5 +1,5 @@
-// The frame rules of the main loop: how a frame's time becomes fixed physics steps and the delta
-// time that updates see.
+// The main loop: the order of the lifecycle notices, the end-of-frame destroy queue, pause and
+// resume, and how a frame's time becomes fixed physics steps and the delta time that updates see.
 #include "engine/core/Engine.hpp"
 
 #include "engine/core/Component.hpp"
@@ -15,6 +15,128 @@
 
 namespace engine {
 namespace {
+
+// --- lifecycle notices and the destroy queue ------------------------------------------------------
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+ public:
+  std::string id;
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+
+ private:
+  void Note(const char* what) {
+    if (journal) journal->push_back(id + ":" + what);
+  }
+};
+
+class LifecycleTest : public brevo::test::EngineTest {
+ protected:
+  void SetUp() override {
+    brevo::test::EngineTest::SetUp();
+    journal = &log;
+  }
+  void TearDown() override {
+    brevo::test::EngineTest::TearDown();
+    journal = nullptr;
+  }
+  Recorder* Make(GameObject* go, const std::string& id) {
+    auto* r = go->AddComponent<Recorder>();
+    r->id = id;
+    return r;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(LifecycleTest, NoticesFollowTheFrameOrder) {
+  GameObject* go = GameObject::Create("A");
+  auto* r = go->AddComponent<Recorder>();
+  r->id = "a";
+  // Awake and OnEnable ran inside AddComponent, before the id was set.
+  log.clear();
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
+  log.clear();
+  go->SetActive(false);
+  Frames(1);
+  go->SetActive(true);
+  DestroyImmediate(go);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesWhenFirstActivated) {
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("C", parent->transform());
+  Make(child, "c");
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, HandlesDieAtEndOfFrameOrAtOnce) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* child = GameObject::Create("Child", a->transform());
+  Handle<GameObject> ha(a), hc(child);
+  Handle<Recorder> hr(Make(child, "r"));
+  Destroy(a);
+  EXPECT_TRUE(ha.IsAlive()) << "Destroy takes effect at the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(ha.IsAlive());
+  EXPECT_FALSE(hc.IsAlive());
+  EXPECT_FALSE(hr.IsAlive());
+  EXPECT_EQ(hr.Get(), nullptr);
+
+  GameObject* b = GameObject::Create("B");
+  Handle<GameObject> hb(b);
+  DestroyImmediate(b);
+  EXPECT_FALSE(hb.IsAlive());
+}
+
+// Objects queued for the end of the frame may be freed sooner with their parent (an immediate
+// destroy, a scene unload). The queue must then skip them: under the sanitizers a stale entry is a
+// read of freed memory, and in any build their OnDestroy must not run twice.
+TEST_F(LifecycleTest, QueuedChildrenFreedWithTheirParentAreSkippedAtTheEndOfTheFrame) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", parent->transform());
+  GameObject* other = GameObject::Create("O", parent->transform());
+  Make(child, "c");
+  Recorder* loose = Make(other, "o");
+  Destroy(child);
+  Destroy(loose);
+  log.clear();
+  DestroyImmediate(parent);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy", "o:OnDisable", "o:OnDestroy"}));
+  log.clear();
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LifecycleTest, PauseResumeReachesActiveComponentsAndZeroesNextDelta) {
+  GameObject* go = GameObject::Create("A");
+  Make(go, "a");
+  Frames(1);
+  log.clear();
+  engine().SendApplicationPause(true);
+  engine().SendApplicationPause(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Pause", "a:Resume"}));
+  engine().Tick(0.05f);
+  EXPECT_EQ(engine().time().deltaTime, 0.0f);
+  engine().Tick(0.05f);
+  EXPECT_FLOAT_EQ(engine().time().deltaTime, 0.05f);
+}
+
+// --- frame time -----------------------------------------------------------------------------------
 
 // Counts the fixed steps of each frame and keeps the delta time its update saw.
 class FrameProbe : public Component {

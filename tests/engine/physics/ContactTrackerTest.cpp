@@ -24,8 +24,8 @@ class ContactTrackerTest : public PhysicsTest {
     engine::ContactPair p;
     p.a = x;
     p.b = y;
-    p.idA = x->GetInstanceID();
-    p.idB = y->GetInstanceID();
+    p.idA = x->instanceId();
+    p.idB = y->instanceId();
     p.trigger = trigger;
     p.normal = {0, 1, 0};
     return p;
@@ -90,7 +90,7 @@ TEST_F(ContactTrackerTest, ForgetReturnsOnlyThePairsOfThatCollider) {
   tracker.Record(Pair(b, c));
   tracker.Record(Pair(a, c));
   tracker.Finish();
-  const auto gone = tracker.Forget(b->GetInstanceID());
+  const auto gone = tracker.Forget(b->instanceId());
   EXPECT_EQ(gone.size(), 2u);
   EXPECT_EQ(tracker.pairCount(), 1u);
   // The forgotten pairs raise no second exit later.
@@ -101,12 +101,12 @@ TEST_F(ContactTrackerTest, ForgetReturnsOnlyThePairsOfThatCollider) {
 TEST_F(ContactTrackerTest, ForgetTellsWhetherTheOtherSideStillAwaitsTheEnter) {
   tracker.Record(Pair(a, b));
   tracker.Finish();  // its enter is not raised
-  auto gone = tracker.Forget(a->GetInstanceID());
+  auto gone = tracker.Forget(a->instanceId());
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_TRUE(gone[0].enterDue);
   tracker.Record(Pair(a, c));
   for (const auto& e : tracker.Finish()) tracker.Deliver(e);
-  gone = tracker.Forget(c->GetInstanceID());
+  gone = tracker.Forget(c->instanceId());
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_FALSE(gone[0].enterDue);
 }
@@ -119,7 +119,7 @@ TEST_F(ContactTrackerTest, NoticesOfAPairForgottenBeforeTheyAreRaisedAreDropped)
   tracker.Record(Pair(a, b, true));
   tracker.Record(Pair(a, c, true));
   const auto stays = tracker.Finish();
-  tracker.Forget(b->GetInstanceID());
+  tracker.Forget(b->instanceId());
   for (const auto& e : stays) tracker.Deliver(e);
   EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter Untagged", "TriggerEnter Untagged",
                                                   "TriggerStay Untagged"}));

@@ -26,13 +26,13 @@ TEST(QualityForMemoryTest, BootRuleAtTheBoundaries) {
 TEST(QualityEngineTest, EachEngineStartsAtTheHighestLevel) {
   {
     engine::Engine first;
-    EXPECT_EQ(Quality::Get().GetQualityLevel(), Quality::DEFAULT_LEVEL);
-    EXPECT_EQ(Quality::Get().GetQualityLevel(), 5);
+    EXPECT_EQ(Quality::Get().qualityLevel(), Quality::DEFAULT_LEVEL);
+    EXPECT_EQ(Quality::Get().qualityLevel(), 5);
     EXPECT_EQ(Quality::Get().antiAliasing(), 4);
     Quality::Get().SetQualityLevel(0, true);
   }
   engine::Engine second;
-  EXPECT_EQ(Quality::Get().GetQualityLevel(), 5);
+  EXPECT_EQ(Quality::Get().qualityLevel(), 5);
   EXPECT_EQ(Quality::Get().antiAliasing(), 4);
 }
 
@@ -67,7 +67,7 @@ TEST_F(QualityTest, SetQualityLevelAppliesTheLevelsSettingsAndAntiAliasing) {
   Quality& q = Quality::Get();
   for (int level : {0, 3, 5}) {
     q.SetQualityLevel(level, true);
-    EXPECT_EQ(q.GetQualityLevel(), level);
+    EXPECT_EQ(q.qualityLevel(), level);
     EXPECT_EQ(q.settings().level, level);
     EXPECT_EQ(q.antiAliasing(), Quality::SettingsFor(level).antiAliasing) << level;
     EXPECT_FLOAT_EQ(q.settings().renderScale, Quality::SettingsFor(level).renderScale);
@@ -78,7 +78,7 @@ TEST_F(QualityTest, WithoutExpensiveChangesTheAntiAliasingStays) {
   Quality& q = Quality::Get();
   const unsigned before = q.revision();
   q.SetQualityLevel(0, false);
-  EXPECT_EQ(q.GetQualityLevel(), 0);
+  EXPECT_EQ(q.qualityLevel(), 0);
   EXPECT_EQ(q.antiAliasing(), 4);
   EXPECT_GT(q.revision(), before);
 }
@@ -92,7 +92,7 @@ TEST_F(QualityTest, UndefinedLevelsClampToTheNearestWithAWarning) {
     engine::Log::StartCapture();
     Quality::Get().SetQualityLevel(c.asked, true);
     const std::string log = engine::Log::StopCapture();
-    EXPECT_EQ(Quality::Get().GetQualityLevel(), c.used) << c.asked;
+    EXPECT_EQ(Quality::Get().qualityLevel(), c.used) << c.asked;
     EXPECT_NE(log.find("warning: quality level " + std::to_string(c.asked)), std::string::npos) << log;
   }
   engine::Log::StartCapture();

@@ -38,7 +38,7 @@ TEST_F(ParticleSystemTest, BurstHasTheStartColourAndDiesAfterItsLifetime) {
   EXPECT_EQ(ps->particleCount(), 20) << "still alive before the lifetime";
   RunFor(0.2f);
   EXPECT_EQ(ps->particleCount(), 0);
-  EXPECT_FALSE(ps->IsAlive());
+  EXPECT_FALSE(ps->isAlive());
 }
 
 TEST_F(ParticleSystemTest, ParticlesFallAndFade) {

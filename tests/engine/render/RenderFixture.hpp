@@ -24,14 +24,14 @@ class RenderTest : public EngineTest {
   static constexpr int HEIGHT = 320;
 
   static void SetUpTestSuite() {
-    if (!engine::Window::IsOpen()) engine::Window::Open(WIDTH, HEIGHT, "render test", false);
+    if (!engine::Window::isOpen()) engine::Window::Open(WIDTH, HEIGHT, "render test", false);
   }
 
   void SetUp() override {
     // Some tests close the window to check the null renderer; the next one opens it again.
     SetUpTestSuite();
     EngineTest::SetUp();
-    ASSERT_TRUE(engine::Window::IsOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
+    ASSERT_TRUE(engine::Window::isOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
   }
 
   // A camera at z = -10 looking along +Z, clearing to `clear`.

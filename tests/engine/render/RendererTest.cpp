@@ -220,8 +220,8 @@ TEST_F(RendererTest, AntiAliasingFollowsTheQualitySetting) {
 }
 
 TEST(ShaderSourceTest, BuiltinShadersCompileForDesktopAndForGles) {
-  if (!engine::Window::IsOpen()) engine::Window::Open(64, 64, "shader test", false);
-  ASSERT_TRUE(engine::Window::IsOpen());
+  if (!engine::Window::isOpen()) engine::Window::Open(64, 64, "shader test", false);
+  ASSERT_TRUE(engine::Window::isOpen());
   for (auto which : {engine::BuiltinShader::Mesh, engine::BuiltinShader::Sprite}) {
     engine::Shader desktop;
     EXPECT_TRUE(desktop.Compile("desktop", engine::BuiltinShaders::VertexSource(which),
@@ -239,8 +239,8 @@ TEST(ShaderSourceTest, BuiltinShadersCompileForDesktopAndForGles) {
 }
 
 TEST(ShaderSourceTest, BrokenShaderReportsTheDriverMessage) {
-  if (!engine::Window::IsOpen()) engine::Window::Open(64, 64, "shader test", false);
-  ASSERT_TRUE(engine::Window::IsOpen());
+  if (!engine::Window::isOpen()) engine::Window::Open(64, 64, "shader test", false);
+  ASSERT_TRUE(engine::Window::isOpen());
   engine::Shader s;
   engine::Log::StartCapture();
   EXPECT_FALSE(s.Compile("broken", "void main() { gl_Position = vec4(1.0) }", "void main() {}"));

@@ -57,7 +57,7 @@ TEST_P(PunchScale, SpringsOutAndSettlesWhereItStarted) {
   }
   EXPECT_NEAR(tr->localScale().x, 2.0f, 1e-5f);
   EXPECT_NEAR(tr->localScale().z, 2.0f, 1e-5f);
-  EXPECT_FALSE(punch->IsActive());
+  EXPECT_FALSE(punch->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Elasticity, PunchScale,

@@ -64,7 +64,7 @@ TEST_F(SequenceTest, AppendedStepsRunOneAfterAnotherWithIntervalsAndCallbacks) {
   EXPECT_FLOAT_EQ(b, 1.0f);
   const std::vector<std::string> expected = {"begin@1", "middle@15", "end@25", "complete@25"};
   EXPECT_EQ(journal, expected);
-  EXPECT_FALSE(seq->IsActive());
+  EXPECT_FALSE(seq->isActive());
 }
 
 TEST_F(SequenceTest, JoinAndInsertRunAlongsideTheirNeighbours) {
@@ -82,7 +82,7 @@ TEST_F(SequenceTest, JoinAndInsertRunAlongsideTheirNeighbours) {
   EXPECT_NEAR(c, 0.5f, 1e-4f);
   Step(10);
   EXPECT_FLOAT_EQ(c, 1.0f);
-  EXPECT_FALSE(seq->IsActive());
+  EXPECT_FALSE(seq->isActive());
 }
 
 TEST_F(SequenceTest, PrependPutsStepsFirst) {
@@ -139,7 +139,7 @@ TEST_F(SequenceTest, RestartLoopsReplayFromTheStartValues) {
   EXPECT_EQ(middles, 3);
   EXPECT_EQ(ends, 3);
   EXPECT_FLOAT_EQ(a, 0.5f);
-  EXPECT_FALSE(seq->IsActive());
+  EXPECT_FALSE(seq->isActive());
 }
 
 TEST_F(SequenceTest, YoyoLoopsPlayBackwardsAndPassCallbacksBothWays) {
@@ -167,7 +167,7 @@ TEST_F(SequenceTest, YoyoLoopsPlayBackwardsAndPassCallbacksBothWays) {
   Step(5);
   EXPECT_FLOAT_EQ(a, 0.0f);
   EXPECT_EQ(steps, 2);
-  EXPECT_FALSE(seq->IsActive());
+  EXPECT_FALSE(seq->isActive());
   // Turning round on a callback does not run it twice; arriving on one does run it.
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(begins, 2);
@@ -186,7 +186,7 @@ TEST_F(SequenceTest, EndlessPulseKeepsItsShape) {
   EXPECT_NEAR(tr->localScale().x, 1.05f, 1e-4f);
   Step(8);
   EXPECT_NEAR(tr->localScale().x, 0.95f, 1e-4f);
-  EXPECT_TRUE(pulse->IsPlaying());
+  EXPECT_TRUE(pulse->isPlaying());
 }
 
 TEST_F(SequenceTest, KillingASequenceKillsEverythingInIt) {
@@ -199,8 +199,8 @@ TEST_F(SequenceTest, KillingASequenceKillsEverythingInIt) {
   seq->Append(ta).Append(tb).AppendCallback(Note("never"));
   Step(5);
   seq->Kill();
-  EXPECT_FALSE(ta->IsActive());
-  EXPECT_FALSE(tb->IsActive());
+  EXPECT_FALSE(ta->isActive());
+  EXPECT_FALSE(tb->isActive());
   EXPECT_EQ(kills, 2);
   const float held = a;
   Step(60);
@@ -230,7 +230,7 @@ TEST_F(SequenceTest, SequenceDiesWithTheObjectItAnimates) {
   Step(8);
   engine::DestroyImmediate(go);
   Step(30);
-  EXPECT_FALSE(seq->IsActive());
+  EXPECT_FALSE(seq->isActive());
   EXPECT_TRUE(journal.empty());
 }
 

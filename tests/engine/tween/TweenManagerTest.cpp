@@ -101,10 +101,10 @@ TEST_F(TweenManagerTest, KillByTargetReachesIntoSequences) {
   seq->Append(nestedTheirs).Join(nestedMine);
   Step(4);
   EXPECT_EQ(Tweens::Kill(one), 2);
-  EXPECT_FALSE(mine->IsActive());
-  EXPECT_FALSE(nestedMine->IsActive());
-  EXPECT_TRUE(theirs->IsActive());
-  EXPECT_TRUE(seq->IsActive());
+  EXPECT_FALSE(mine->isActive());
+  EXPECT_FALSE(nestedMine->isActive());
+  EXPECT_TRUE(theirs->isActive());
+  EXPECT_TRUE(seq->isActive());
   const glm::vec3 scaleHeld = one->transform()->localScale();
   Step(20);
   EXPECT_EQ(one->transform()->localScale(), scaleHeld);
@@ -118,7 +118,7 @@ TEST_F(TweenManagerTest, PauseAllAndPlayAll) {
   Linear(b);
   Step(5);
   EXPECT_EQ(Tweens::PauseAll(), 2);
-  EXPECT_FALSE(ta->IsPlaying());
+  EXPECT_FALSE(ta->isPlaying());
   Step(10);
   EXPECT_NEAR(a, 2.5f, 1e-4f);
   EXPECT_NEAR(b, 2.5f, 1e-4f);
@@ -137,7 +137,7 @@ TEST_F(TweenManagerTest, CallbacksMayKillTweensLaterInTheSameStep) {
   victim = Linear(b);
   Step(3);
   EXPECT_FLOAT_EQ(b, 0.0f) << "killed before its turn in the first step";
-  EXPECT_FALSE(victim->IsActive());
+  EXPECT_FALSE(victim->isActive());
   EXPECT_NEAR(a, 1.5f, 1e-4f);
 }
 
@@ -211,7 +211,7 @@ TEST(TweenManagerLifetime, EngineTeardownRunsNoCallback) {
     e.Tick(DT);
     EXPECT_EQ(Tweens::ActiveCount(), 2);
   }
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   EXPECT_EQ(kills, 0);
   t->Kill();  // a handle that outlived its engine is still safe
   EXPECT_EQ(Tweens::KillAll(), 0);
@@ -222,7 +222,7 @@ TEST(TweenManagerLifetime, TweenWithoutAnEngineNeverPlays) {
   float v = 0.0f;
   TweenPtr t = Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f);
   ASSERT_NE(t, nullptr);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   engine::Engine e;
   e.Tick(DT);
   EXPECT_FLOAT_EQ(v, 0.0f);

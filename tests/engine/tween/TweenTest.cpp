@@ -68,11 +68,11 @@ TEST_P(TweenTiming, FollowsTheEaseFrameByFrame) {
     const float expected = 2.0f + 8.0f * engine::EaseValue(c.ease, frames * DT);
     EXPECT_NEAR(value, expected, 1e-4f) << c.name << " after " << frames << " frames";
     EXPECT_NEAR(t->Elapsed(), frames * DT, 1e-5f);
-    EXPECT_TRUE(t->IsActive());
+    EXPECT_TRUE(t->isActive());
   }
   Frames(1, DT);  // the sixtieth frame ends a one-second tween exactly
   EXPECT_FLOAT_EQ(value, 10.0f);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Eases, TweenTiming,
@@ -148,7 +148,7 @@ TEST_F(TweenTest, ZeroDurationEndsOnTheFirstFrame) {
   Frames(1, DT);
   EXPECT_FLOAT_EQ(value, 5.0f);
   EXPECT_EQ(Count("complete"), 1);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
 }
 
 // --- loops -------------------------------------------------------------------------------------
@@ -177,7 +177,7 @@ TEST_P(TweenLoops, ValueAndLoopEndsAtATime) {
   RunFor(c.at, 0.05f);
   EXPECT_NEAR(value, c.value, 1e-3f);
   EXPECT_EQ(steps, c.steps);
-  EXPECT_EQ(t->IsActive(), c.active);
+  EXPECT_EQ(t->isActive(), c.active);
   EXPECT_EQ(completes, c.active ? 0 : 1);
 }
 
@@ -200,11 +200,11 @@ TEST_F(TweenTest, EndlessLoopKeepsGoingUntilKilled) {
   t->SetEase(Ease::Linear).SetLoops(-1);
   t->OnStepComplete([&] { ++steps; }).OnKill([&] { ++kills; }).OnComplete([&] { completed = true; });
   RunFor(10.25f, 0.05f);
-  EXPECT_TRUE(t->IsPlaying());
+  EXPECT_TRUE(t->isPlaying());
   EXPECT_EQ(steps, 10);
   EXPECT_NEAR(value, 2.5f, 1e-3f);
   t->Kill();
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   RunFor(0.5f, 0.05f);
   EXPECT_NEAR(value, 2.5f, 1e-3f);
   EXPECT_EQ(kills, 1);
@@ -219,7 +219,7 @@ TEST_F(TweenTest, LongFrameRaisesEveryLoopEnd) {
   t->SetLoops(5).OnStepComplete([&] { ++steps; });
   Frames(1, 0.1f);
   EXPECT_EQ(steps, 5);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
 }
 
 // --- control -----------------------------------------------------------------------------------
@@ -229,8 +229,8 @@ TEST_F(TweenTest, PausedTweenHoldsAndResumesWhereItStopped) {
   t->SetEase(Ease::Linear);
   RunFor(0.25f, 0.05f);
   t->Pause();
-  EXPECT_FALSE(t->IsPlaying());
-  EXPECT_TRUE(t->IsActive());
+  EXPECT_FALSE(t->isPlaying());
+  EXPECT_TRUE(t->isActive());
   RunFor(1.0f, 0.05f);
   EXPECT_NEAR(value, 2.5f, 1e-3f);
   EXPECT_NEAR(t->Elapsed(), 0.25f, 1e-4f);
@@ -257,7 +257,7 @@ TEST_P(TweenEnding, StopsWithOrWithoutTheEnd) {
   Journal(*t);
   RunFor(0.5f, 0.05f);
   c.end(*t);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   RunFor(1.0f, 0.05f);
   EXPECT_NEAR(value, c.value, 1e-3f);
   EXPECT_EQ(Count("complete"), c.completes ? 1 : 0);
@@ -277,7 +277,7 @@ TEST_F(TweenTest, CompletingAnEndlessTweenEndsItsCurrentLoop) {
   RunFor(1.5f, 0.05f);  // half way back
   t->Complete();
   EXPECT_FLOAT_EQ(value, 0.0f);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
 }
 
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
@@ -290,8 +290,8 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   RunFor(0.5f, DT);
   EXPECT_FLOAT_EQ(scaled, 0.0f);
   EXPECT_FLOAT_EQ(unscaled, 1.0f);
-  EXPECT_TRUE(a->IsActive());
-  EXPECT_FALSE(b->IsActive());
+  EXPECT_TRUE(a->isActive());
+  EXPECT_FALSE(b->isActive());
   engine::Time::SetTimeScale(2.0f);
   RunFor(0.25f, DT);
   EXPECT_FLOAT_EQ(scaled, 1.0f);
@@ -350,7 +350,7 @@ TEST_F(TweenTest, TweenDiesWithItsTargetWithoutFurtherCalls) {
   RunFor(1.0f, DT);
   EXPECT_EQ(sets, setsAtDeath);
   EXPECT_EQ(journal.size(), callbacksBefore + 1) << "no callback once the target is gone";
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(TweenTest, DestroyedTargetIsSeenBeforeTheNextStep) {
   int sets = 0;
   TweenPtr t = Tweens::To(gauge, [gauge] { return gauge->fillAmount; }, [&sets](float) { ++sets; }, 1.0f, 1.0f);
   engine::DestroyImmediate(gauge);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   RunFor(0.5f, DT);
   EXPECT_EQ(sets, 0);
 }

@@ -120,7 +120,7 @@ TEST_F(TransformTweens, BeyondThreeSixtyTurnsThroughEveryDegree) {
     const float expected = 120.0f - 1500.0f * frame * DT;
     EXPECT_NEAR(Wrap(tr->eulerAngles().z - expected), 0.0f, 0.05f) << "frame " << frame;
   }
-  EXPECT_FALSE(spin->IsActive());
+  EXPECT_FALSE(spin->isActive());
 }
 
 TEST_F(TransformTweens, RelativeSpinAddsToTheCurrentAngle) {
@@ -158,7 +158,7 @@ TEST_F(TransformTweens, TransformTweensDieWithTheirObject) {
   RunFor(0.25f, DT);
   engine::DestroyImmediate(child);  // tr now dangles; the tween must never touch it again
   RunFor(1.0f, DT);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(TransformTweens, MissingTransformGivesADeadHandle) {
                             Tweens::PunchScale(nullptr, glm::vec3(1.0f), 1.0f),
                             Tweens::Rotate(nullptr, glm::vec3(1.0f), 1.0f)}) {
     ASSERT_NE(t, nullptr);
-    EXPECT_FALSE(t->IsActive());
+    EXPECT_FALSE(t->isActive());
     t->SetLoops(2).SetEase(Ease::InQuad);  // still safe to use
     t->Kill();
   }
@@ -227,14 +227,14 @@ TEST_F(GenericTweens, ImageFillRunsOnTheFloatTweenAndDiesWithTheImage) {
   TweenPtr t = fill(0.2f, 0.8f);
   RunFor(0.8f, DT);
   EXPECT_FLOAT_EQ(image->fillAmount, 0.2f);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
 
   t = fill(1.0f, 0.8f);
   RunFor(0.2f, DT);
-  EXPECT_TRUE(t->IsActive());
+  EXPECT_TRUE(t->isActive());
   engine::DestroyImmediate(image);
   RunFor(1.0f, DT);
-  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(t->isActive());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
   EXPECT_EQ(go->GetComponent<FillImage>(), nullptr);
 }

@@ -70,7 +70,7 @@ TEST_F(SpriteAtlasTest, FramesLieInsideTheTextureAndButtonsSlice) {
   }
   auto btn = ui->GetSprite("btn_green");
   ASSERT_TRUE(btn);
-  EXPECT_TRUE(btn->HasBorder());
+  EXPECT_TRUE(btn->hasBorder());
   EXPECT_LT(btn->border.x + btn->border.z, btn->rect.w);
   // "white" must be white all over so that tinting gives exactly the tint.
   auto white = ui->GetSprite("white");

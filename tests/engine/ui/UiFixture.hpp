@@ -20,7 +20,7 @@ class UiTest : public EngineTest {
  protected:
   void SetUp() override {
     // A window left open by a render test would impose its own size on the screen.
-    if (engine::Window::IsOpen()) engine::Window::Close();
+    if (engine::Window::isOpen()) engine::Window::Close();
     EngineTest::SetUp();
     SetScreen(720, 1280);
     canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
@@ -75,9 +75,9 @@ class UiRenderTest : public EngineTest {
   static constexpr int W = 360, H = 640;
 
   void SetUp() override {
-    if (!engine::Window::IsOpen()) engine::Window::Open(W, H, "ui render test", false);
+    if (!engine::Window::isOpen()) engine::Window::Open(W, H, "ui render test", false);
     EngineTest::SetUp();
-    ASSERT_TRUE(engine::Window::IsOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
+    ASSERT_TRUE(engine::Window::isOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
     canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
   }
   glm::ivec4 Pixel(int x, int y) { return glm::ivec4(engine::Renderer::Get().ReadPixel(x, y)); }

@@ -27,7 +27,7 @@ class LoadingResourcesSceneTest : public test::BootTest {
   // Frames until the active scene is `name`; the background part of a load ends on its own thread.
   bool FramesUntilScene(const std::string& name) {
     for (int i = 0; i < 5000; ++i) {
-      if (engine().scenes().GetActiveScene().name() == name) return true;
+      if (engine().scenes().activeScene().name() == name) return true;
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

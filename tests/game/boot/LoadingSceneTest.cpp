@@ -44,7 +44,7 @@ TEST_F(LoadingSceneTest, QualityLevelFollowsDeviceMemory) {
     engine::Device::OverrideMemoryMB(c.memoryMB);
     loading->OnEnterGameScene();
     engine::Quality& quality = engine::Quality::Get();
-    EXPECT_EQ(quality.GetQualityLevel(), c.level) << c.memoryMB << " MB";
+    EXPECT_EQ(quality.qualityLevel(), c.level) << c.memoryMB << " MB";
     // Applied with its expensive part: the anti-aliasing of the new level is in use.
     EXPECT_EQ(quality.antiAliasing(), engine::Quality::SettingsFor(c.level).antiAliasing) << c.memoryMB << " MB";
   }
@@ -61,7 +61,7 @@ TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScen
   EXPECT_EQ(AppState::Instance()->CurrentGameName, "Brevo");
   EXPECT_TRUE(LogicMan::Instance()->started);
   Frames(1);
-  EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
+  EXPECT_EQ(engine().scenes().activeScene().name(), "Brevo_GameScene");
   EXPECT_NE(engine::FindObjectOfType<BrevoGameView>(), nullptr);
 }
 
@@ -71,7 +71,7 @@ TEST_F(LoadingSceneTest, FirstFrameEntersTheGame) {
   EXPECT_FALSE(LogicMan::Instance()->started);
   Frames(1);
   EXPECT_TRUE(LogicMan::Instance()->started);
-  EXPECT_EQ(engine().scenes().GetActiveScene().name(), "Brevo_GameScene");
+  EXPECT_EQ(engine().scenes().activeScene().name(), "Brevo_GameScene");
 }
 
 // The boot as built (start scene, GamePrepare, the loading scene) asking a real local server for
@@ -91,9 +91,9 @@ class LoadingSceneServerCfgTest : public test::BootTest {
     SetUpGame();
     ASSERT_TRUE(engine().scenes().LoadScene(FIRST_SCENE));
     Frames(1);
-    ASSERT_EQ(engine().scenes().GetActiveScene().name(), FIRST_SCENE);
+    ASSERT_EQ(engine().scenes().activeScene().name(), FIRST_SCENE);
   }
-  bool InGame() { return engine().scenes().GetActiveScene().name() == GAME_SCENE; }
+  bool InGame() { return engine().scenes().activeScene().name() == GAME_SCENE; }
   // The interval the ads manager applies and logs when it is asked for an interstitial.
   std::string LoggedInterval() {
     engine::Log::StartCapture();

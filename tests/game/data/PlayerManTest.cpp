@@ -38,7 +38,7 @@ class PlayerManTest : public test::EngineTest {
     EngineTest::TearDown();
   }
 
-  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY()) const {
+  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY) const {
     engine::KeyValueStore reader;
     EXPECT_TRUE(reader.Open(dir_.file("store.db")));
     return reader.GetString(key, "");
@@ -55,7 +55,7 @@ class PlayerManTest : public test::EngineTest {
     return p ? *p : PlayerInfo{};
   }
   PlayerMan& Loaded(const std::string& storedText = "") {
-    if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), storedText);
+    if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, storedText);
     PlayerMan* man = PlayerMan::Instance();
     man->InitData();
     return *man;
@@ -110,7 +110,7 @@ TEST_F(PlayerManTest, StoredTextsLoadTolerantly) {
     SCOPED_TRACE(c.text);
     PlayerMan& man = *PlayerMan::Instance();
     man.inited = false;  // load afresh for every case
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), c.text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, c.text);
     man.InitData();
     c.check(man);
     EXPECT_EQ(StoredText(), c.text);  // loading and repairing write nothing
@@ -125,7 +125,7 @@ TEST_F(PlayerManTest, UnreadableProfileStartsNewAndKeepsTheTextForRecovery) {
     engine::Log::StartCapture();
     PlayerMan& man = *PlayerMan::Instance();
     man.inited = false;
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, text);
     man.InitData();
     EXPECT_TRUE(engine::Log::Captured("player profile unreadable"));
     engine::Log::StopCapture();
@@ -226,7 +226,7 @@ TEST_F(PlayerManTest, AMistypedMemberFallsBackAloneAndTheRestIsKept) {
     auto doc = nlohmann::ordered_json::parse(PlayerInfoJson::Write(Sample()));
     doc[c.member] = nlohmann::ordered_json::parse(c.written);
     const std::string text = doc.dump();
-    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), text);
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, text);
 
     engine::Log::StartCapture();
     PlayerMan& man = *PlayerMan::Instance();
@@ -284,16 +284,19 @@ TEST_F(PlayerManTest, AnOlderBackupIsNotOverwritten) {
 
 TEST_F(PlayerManTest, InitDataLoadsOnlyOnce) {
   PlayerMan& man = Loaded(R"({"level":3})");
-  engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY(), R"({"level":8})");
+  engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, R"({"level":8})");
   man.InitData();
   EXPECT_EQ(man.GetLevel(), 3);
 }
 
+// Each case starts from its own stored profile: a new one, changed by `given` where the operation
+// needs something to act on, so that no case leans on what an earlier one left behind.
 TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning) {
   struct Case {
     const char* name;
     std::function<void(PlayerMan&)> op;
     std::function<bool(const PlayerInfo&)> stored;
+    std::function<void(PlayerInfo&)> given = nullptr;
   };
   const std::vector<Case> cases = {
       {"SetRated", [](PlayerMan& m) { m.SetRated(); }, [](const PlayerInfo& p) { return p.rated; }},
@@ -310,17 +313,22 @@ TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning)
       {"SetClaimedSkin", [](PlayerMan& m) { m.SetClaimedSkin(4); },
        [](const PlayerInfo& p) { return p.skinMap->at(4); }},
       {"RemoveClaimedSkin", [](PlayerMan& m) { m.RemoveClaimedSkin(4); },
-       [](const PlayerInfo& p) { return !p.skinMap->at(4); }},
+       [](const PlayerInfo& p) { return !p.skinMap->at(4); }, [](PlayerInfo& p) { (*p.skinMap)[4] = true; }},
       {"AddItem", [](PlayerMan& m) { m.AddItem(ItemType::BOMB, 3); },
        [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 3; }},
       {"UseItem", [](PlayerMan& m) { EXPECT_TRUE(m.UseItem(ItemType::BOMB)); },
-       [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 2; }},
+       [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 2; },
+       [](PlayerInfo& p) { (*p.itemMap)[ItemType::BOMB] = 3; }},
       {"SetItem", [](PlayerMan& m) { m.SetItem(ItemType::BOMB, 9); },
        [](const PlayerInfo& p) { return p.itemMap->at(ItemType::BOMB) == 9; }},
       {"SetSkinTime", [](PlayerMan& m) { m.SetSkinTime(6); },
        [](const PlayerInfo& p) { return p.skinTimeMap->at(6) == NOW + 12 * HOUR; }},
       {"ClearExperienceSkin", [](PlayerMan& m) { m.ClearExperienceSkin(6); },
-       [](const PlayerInfo& p) { return p.skinTimeMap->count(6) == 0 && !p.skinMap->at(6); }},
+       [](const PlayerInfo& p) { return p.skinTimeMap->count(6) == 0 && !p.skinMap->at(6); },
+       [](PlayerInfo& p) {
+         (*p.skinTimeMap)[6] = NOW + 12 * HOUR;
+         (*p.skinMap)[6] = true;
+       }},
       {"SetGuided", [](PlayerMan& m) { m.SetGuided(true); }, [](const PlayerInfo& p) { return p.guided; }},
       {"AddKeyCollectedLevel", [](PlayerMan& m) { m.AddKeyCollectedLevel(5); },
        [](const PlayerInfo& p) { return p.keyCollectedMap->at(5); }},
@@ -329,7 +337,7 @@ TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning)
       {"SetCurrentKeyCount", [](PlayerMan& m) { m.SetCurrentKeyCount(3); },
        [](const PlayerInfo& p) { return p.currentKeyCount == 3; }},
       {"ReduceCurrentKeyCount", [](PlayerMan& m) { m.ReduceCurrentKeyCount(); },
-       [](const PlayerInfo& p) { return p.currentKeyCount == 2; }},
+       [](const PlayerInfo& p) { return p.currentKeyCount == 2; }, [](PlayerInfo& p) { p.currentKeyCount = 3; }},
       {"AddRandomSkinCount", [](PlayerMan& m) { m.AddRandomSkinCount(); },
        [](const PlayerInfo& p) { return p.randomSkinCount == 1; }},
       {"CheckConsecutiveLoginDay", [](PlayerMan& m) { m.CheckConsecutiveLoginDay(false); },
@@ -339,7 +347,7 @@ TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning)
       {"SetMysteryBoxProgress", [](PlayerMan& m) { m.SetMysteryBoxProgress(4); },
        [](const PlayerInfo& p) { return p.mysteryBoxProgress == 4; }},
       {"ResetMysteryBoxProgress", [](PlayerMan& m) { m.ResetMysteryBoxProgress(); },
-       [](const PlayerInfo& p) { return p.mysteryBoxProgress == 0; }},
+       [](const PlayerInfo& p) { return p.mysteryBoxProgress == 0; }, [](PlayerInfo& p) { p.mysteryBoxProgress = 4; }},
       {"AddUpgradeCount", [](PlayerMan& m) { m.AddUpgradeCount(UpgradeType::PencilAdd); },
        [](const PlayerInfo& p) { return p.upgradeCountMap->at(UpgradeType::PencilAdd) == 1; }},
       {"SetGroup", [](PlayerMan& m) { m.SetGroup("B"); }, [](const PlayerInfo& p) { return p.groupName == "B"; }},
@@ -348,9 +356,17 @@ TEST_F(PlayerManTest, EveryWritingOperationStoresTheWholeProfileBeforeReturning)
        [](const PlayerInfo& p) { return p.skinPercent == 0.4f; }},
       {"SetWaitSkinId", [](PlayerMan& m) { m.SetWaitSkinId(8); }, [](const PlayerInfo& p) { return p.waitSkinId == 8; }},
   };
-  PlayerMan& man = Loaded();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    engine::KeyValueStore::Get().DeleteAll();
+    PlayerMan& man = *PlayerMan::Instance();
+    man.inited = false;
+    if (c.given) {
+      PlayerInfo start = PlayerInfo::CreateDefault();
+      c.given(start);
+      engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, PlayerInfoJson::Write(start));
+    }
+    man.InitData();
     const std::string before = StoredText();
     c.op(man);
     const std::string after = StoredText();
@@ -428,7 +444,7 @@ TEST_F(PlayerManTest, SameSkinIdNeitherWritesNorPublishes) {
   TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateSkin,
                                                   TTListenerSelector([&](const TTEvent&) { ++events; }));
   man.SetCurrentSkinId(1);
-  EXPECT_FALSE(StoreHas(PlayerMan::PLAYER_KEY()));
+  EXPECT_FALSE(StoreHas(PlayerMan::PLAYER_KEY));
   EXPECT_EQ(events, 0);
 }
 

@@ -83,7 +83,7 @@ TEST_F(PersistentSingletonTest, SceneSearchFindsAPlacedManagerBeforeCreatingOne)
   holder->SetActive(true);  // its creation notice now finds itself in the slot
   Frames(1);
   EXPECT_EQ(CountingMan::Instance(), placedMan);
-  EXPECT_FALSE(holder->IsBeingDestroyed());
+  EXPECT_FALSE(holder->isBeingDestroyed());
   EXPECT_EQ(placedMan->inits, 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(PersistentSingletonTest, SecondCopyInALaterSceneRemovesItsWholeObject) {
   engine::Handle<CountingMan> second = placed;
   ASSERT_NE(first.Get(), second.Get());
   // Marked for destruction as soon as it was created, gone by the next end of frame.
-  EXPECT_TRUE(!second.IsAlive() || second->gameObject()->IsBeingDestroyed());
+  EXPECT_TRUE(!second.IsAlive() || second->gameObject()->isBeingDestroyed());
   EXPECT_EQ(CountingMan::Instance(), first.Get());
   Frames(1);
   EXPECT_FALSE(second.IsAlive());

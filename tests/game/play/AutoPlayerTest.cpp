@@ -144,7 +144,7 @@ class AutoPlayerTest : public test::PlayTest {
     Frames(2, DT);
     return bot;
   }
-  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().GetActiveScene()); }
+  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
   engine::GameObject* Blade() { return View() ? View()->player.Get() : nullptr; }
   // Runs until the blade is past z (or the run stops being a run).
   void RunTo(float z) {

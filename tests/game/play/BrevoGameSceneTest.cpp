@@ -102,7 +102,7 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
     sdk->SetInt("isRewardVideoReady", 1);
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
   }
-  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().GetActiveScene()); }
+  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
   void Drag() {
     input().InjectDown(0, {270.0f, 900.0f});
     Step();

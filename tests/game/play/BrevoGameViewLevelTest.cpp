@@ -26,12 +26,12 @@ TEST_F(GameViewDialogTest, ClearButtonEmptiesTheStoreAndOpensTheLevelSelect) {
   PlayerMan::Instance()->ForceSetLevel(4);
   AudioPlayer::Instance()->SetMusicOn(false);
   engine::KeyValueStore& store = engine::KeyValueStore::Get();
-  ASSERT_TRUE(store.HasKey(PlayerMan::PLAYER_KEY()));
+  ASSERT_TRUE(store.HasKey(PlayerMan::PLAYER_KEY));
   ASSERT_TRUE(store.HasKey(AudioPlayer::MUSIC_ON_KEY));
 
   view->OnClearClicked();
   Frames(1);
-  EXPECT_FALSE(store.HasKey(PlayerMan::PLAYER_KEY()));
+  EXPECT_FALSE(store.HasKey(PlayerMan::PLAYER_KEY));
   EXPECT_FALSE(store.HasKey(AudioPlayer::MUSIC_ON_KEY));
   ASSERT_NE(Named("DebugView"), nullptr);
   EXPECT_TRUE(dialogs()->IsTopestDialog(Named("DebugView")));

@@ -360,7 +360,7 @@ class SkipByVideoTest : public test::PlayTest, public ::testing::WithParamInterf
   std::int32_t StoredLevel() const {
     engine::KeyValueStore reader;
     EXPECT_TRUE(reader.Open(store_.file("store.db")));
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), nullptr);
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY, ""), nullptr);
     return p ? p->level : -1;
   }
 };

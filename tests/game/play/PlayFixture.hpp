@@ -110,7 +110,7 @@ class PlayTest : public BridgeTest {
     engine::KeyValueStore reader;
     EXPECT_TRUE(reader.Open(store_.file("store.db")));
     std::string error;
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY, ""), &error);
     EXPECT_TRUE(p) << error;
     return p ? *p : PlayerInfo{};
   }

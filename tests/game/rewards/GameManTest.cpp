@@ -49,7 +49,7 @@ class GameManTest : public test::EngineTest {
   ConfigMan& config() { return *ConfigMan::Instance(); }
   int StoredLevel() {
     std::string error;
-    auto p = PlayerInfoJson::Read(engine::KeyValueStore::Get().GetString(PlayerMan::PLAYER_KEY()), &error);
+    auto p = PlayerInfoJson::Read(engine::KeyValueStore::Get().GetString(PlayerMan::PLAYER_KEY), &error);
     return p ? p->level : -1;
   }
   // The analytics event sent last: its name and parameter text.

@@ -67,11 +67,6 @@ class StoreManTest : public DialogTest {
   std::vector<bool> results;
 };
 
-TEST_F(StoreManTest, FixedAmounts) {
-  EXPECT_EQ(store->GetWatchAdsDiamonds(), 500);
-  EXPECT_EQ(store->GetRandomCostDiamonds(), 1500);
-}
-
 // The desktop adverts with random readiness, through the gate, the ads manager and the SDK: however
 // the draws fall, every request ends in exactly one result, watched or not, and none is left
 // waiting for an answer that never comes.

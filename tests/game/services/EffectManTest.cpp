@@ -99,9 +99,9 @@ class EffectManTest : public test::EngineTest {
     if (!canvasLife.IsAlive()) return;
     for (const auto& child : canvas->children()) {
       engine::GameObject* go = child.get();
-      if (!IsCoin(go) || go->IsBeingDestroyed()) continue;
-      seen.emplace(go->GetInstanceID(), go);
-      paths[go->GetInstanceID()].push_back(go->transform()->position());
+      if (!IsCoin(go) || go->isBeingDestroyed()) continue;
+      seen.emplace(go->instanceId(), go);
+      paths[go->instanceId()].push_back(go->transform()->position());
     }
   }
 
@@ -419,7 +419,7 @@ TEST_F(EffectManTest, BadInputIsLoggedAndTheBurstStillCallsBack) {
       EXPECT_LE(frames, static_cast<int>(std::ceil(effects->generateTime / DT)) + 1);
     }
     // Nothing is left behind, wherever the coins were made.
-    for (engine::GameObject* root : engine().scenes().GetActiveScene().GetRootGameObjects()) {
+    for (engine::GameObject* root : engine().scenes().activeScene().GetRootGameObjects()) {
       EXPECT_FALSE(IsCoin(root)) << root->name();
     }
     if (canvas) {

@@ -31,7 +31,7 @@ class DebugTest : public DialogTest {
     engine::KeyValueStore reader;
     EXPECT_TRUE(reader.Open(store_.file("store.db")));
     std::string error;
-    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY(), ""), &error);
+    auto p = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY, ""), &error);
     EXPECT_TRUE(p) << error;
     return p ? p->level : -1;
   }

@@ -70,7 +70,7 @@ class BrevoResultTest : public DialogTest {
     engine::Transform* t = liveCanvas->transform();
     for (int i = 0; i < t->childCount(); ++i) {
       engine::GameObject* go = t->GetChild(i)->gameObject();
-      n += go->name() == "DiamondView" && !go->IsBeingDestroyed() ? 1 : 0;
+      n += go->name() == "DiamondView" && !go->isBeingDestroyed() ? 1 : 0;
     }
     return n;
   }

@@ -95,7 +95,7 @@ class BrevoStoreTest : public DialogTest {
     }
   }
   bool RandomPressable() const { return store->btnRandomUnlock.Get()->interactable; }
-  static bool Running(const engine::SequencePtr& seq) { return seq && seq->IsActive() && seq->IsPlaying(); }
+  static bool Running(const engine::SequencePtr& seq) { return seq && seq->isActive() && seq->isPlaying(); }
   // Frames of 1/60 s for that long, counting every hop's "scatter_1" as it starts: finished
   // effects leave the player's list, so they are looked for each frame.
   void Run(float seconds) {

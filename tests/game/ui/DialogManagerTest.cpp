@@ -75,15 +75,21 @@ struct LookCase {
 
 inline void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
+// The overlay's looks as the game's art gives them: channels from 0 to 255 and an alpha.
 glm::vec4 ColorOf(Look look) {
+  auto rgba = [](float r, float g, float b, float a) { return glm::vec4(r / 255.0f, g / 255.0f, b / 255.0f, a); };
   switch (look) {
     case Look::Dark:
-      return DialogManager::layerDarkColor;
+      return rgba(100, 56, 175, 0.6f);
     case Look::Blue:
-      return DialogManager::layerBlueColor;
+      return rgba(79, 98, 210, 0.8f);
     default:
-      return DialogManager::layerNormalColor;
+      return rgba(0, 0, 0, 0.8f);
   }
+}
+
+void ExpectColor(const glm::vec4& actual, const glm::vec4& expected) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "channel " << i;
 }
 
 class PopupLookTest : public DialogTest, public ::testing::WithParamInterface<LookCase> {};
@@ -92,7 +98,7 @@ TEST_P(PopupLookTest, ParametersChooseTheBounceAndTheOverlayColour) {
   const LookCase& c = GetParam();
   engine::GameObject* dlg = MakeDialog("Dialog");
   dialogs()->Popup(dlg, c.param);
-  EXPECT_EQ(OverlayColor(dialogs()->overLay()), ColorOf(c.color));
+  ExpectColor(OverlayColor(dialogs()->overLay()), ColorOf(c.color));
 
   if (!c.bounces) {
     EXPECT_EQ(Scale(dlg), glm::vec3(1.0f)) << "shown at full size at once";
@@ -136,20 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"DarkBeatsBlue", Params{{"darkColor", "true"}, {"blueColor", "true"}}, false,
                                Look::Dark}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
-
-TEST_F(DialogManagerTest, TheColoursAreTheGamesThree) {
-  const struct {
-    glm::vec4 color;
-    glm::vec3 bytes;
-    float alpha;
-  } cases[] = {{DialogManager::layerNormalColor, {0, 0, 0}, 0.8f},
-               {DialogManager::layerBlueColor, {79, 98, 210}, 0.8f},
-               {DialogManager::layerDarkColor, {100, 56, 175}, 0.6f}};
-  for (const auto& c : cases) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.color[i] * 255.0f, c.bytes[i], 1e-3f);
-    EXPECT_FLOAT_EQ(c.color.a, c.alpha);
-  }
-}
 
 TEST_F(DialogManagerTest, ALaterOrdinaryDialogKeepsTheBlueTint) {
   engine::GameObject* result = MakeDialog("Result");
@@ -210,7 +202,7 @@ TEST_F(DialogManagerTest, ClosingTheOnlyDialogDestroysTheOverlayAtTheEndOfTheFra
   EXPECT_FALSE(dialogs()->HasDialog());
   EXPECT_EQ(dialogs()->overLay(), nullptr);
   ASSERT_TRUE(overlay.IsAlive()) << "the overlay goes at the end of the frame";
-  EXPECT_TRUE(overlay->IsBeingDestroyed());
+  EXPECT_TRUE(overlay->isBeingDestroyed());
   Frames(1);
   EXPECT_FALSE(overlay.IsAlive());
   EXPECT_TRUE(CanvasChildren().empty());
@@ -293,7 +285,7 @@ TEST_F(DialogManagerTest, ClosingADialogThatWasNeverShownDoesNothing) {
   dialogs()->Close(stranger);
   dialogs()->Close(nullptr);
   EXPECT_TRUE(events.empty());
-  EXPECT_FALSE(stranger->IsBeingDestroyed()) << "not destroyed";
+  EXPECT_FALSE(stranger->isBeingDestroyed()) << "not destroyed";
   EXPECT_TRUE(dialogs()->IsTopestDialog(shown));
   EXPECT_NE(dialogs()->overLay(), nullptr);
 }

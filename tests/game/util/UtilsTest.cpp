@@ -173,9 +173,9 @@ TEST_F(UtilsTest, DoGCKillsTweensOnlyWhenAsked) {
   engine::TweenPtr tween = engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 10.0f);
   Frames(2);
   Utils::DoGC(false);
-  EXPECT_TRUE(tween->IsActive());
+  EXPECT_TRUE(tween->isActive());
   Utils::DoGC(true);
-  EXPECT_FALSE(tween->IsActive());
+  EXPECT_FALSE(tween->isActive());
   const float stopped = value;
   Frames(5);
   EXPECT_EQ(value, stopped);

@@ -1,6 +1,6 @@
-// Sanitizer builds: Mesa's software GL driver keeps a little memory from its shader compiler until
-// the process ends, and unloads itself when a context closes, which leaves LeakSanitizer with
-// nameless frames. The driver is pinned in memory so its leaks keep their module name, and leaks
+// Linked into the game and every test program in sanitizer builds (brevo_link_sanitizer_support).
+// Mesa's software GL driver keeps a little memory from its shader compiler until the process ends,
+// and unloads itself when a context closes, which leaves LeakSanitizer with nameless frames. The driver is pinned in memory so its leaks keep their module name, and leaks
 // that happened inside it are not reported. Our own leaks are still reported.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -19,13 +19,4 @@ __attribute__((constructor)) void PinGlDriver() {
   }
 }
 }  // namespace
-
-// Referenced from the test fixture so the linker keeps this file in every test program.
-namespace brevo::test {
-int sanitizerSupportLinked = 1;
-}
-#else
-namespace brevo::test {
-int sanitizerSupportLinked = 0;
-}
 #endif
