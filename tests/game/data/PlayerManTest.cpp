@@ -427,7 +427,6 @@ TEST_F(PlayerManTest, AddDiamondsReportsEveryChangeAndComplainsOnlyAboutUnexplai
 }
 
 TEST_F(PlayerManTest, OnlyGainsWithAudioVibrate) {
-  ConnectGameLayers();  // the audio hears the profile's changes through the game's set-up
   RecordingSdk& sdk = RecordingSdk::Install();
   PlayerMan& man = Loaded();
   engine::KeyValueStore::Get().SetInt("vibrate_on", 1);

@@ -44,7 +44,6 @@ class PlayTest : public BridgeTest {
     ASSERT_TRUE(ConfigMan::Instance()->Reload());
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
     engine().scenes().RegisterScene("Brevo_MenuScene", [](engine::Scene&) {});
-    ConnectGameLayers();
   }
   void TearDown() override {
     BridgeTest::TearDown();

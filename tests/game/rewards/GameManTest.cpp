@@ -37,7 +37,6 @@ class GameManTest : public test::EngineTest {
     ASSERT_TRUE(ConfigMan::Instance()->Reload());
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) {});
     engine().Seed(20261222u);
-    ConnectGameLayers();
   }
   void TearDown() override {
     engine::Log::StopCapture();

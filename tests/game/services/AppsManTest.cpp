@@ -233,7 +233,6 @@ TEST_F(AppsManPromotionTest, TheLeastPlayedWinsAndTheExcludedNever) {
 }
 
 TEST_F(AppsManTest, VideoRequestsGoToTheRewardGateForThisGameOnly) {
-  ConnectGameLayers();
   RecordingSdk& sdk = RecordingSdk::Install();  // no video ready
   std::vector<bool> results;
   const auto record = [&](bool watched) { results.push_back(watched); };
