@@ -25,11 +25,7 @@ class BrevoGameSceneTest : public test::PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    engine::RegisterRenderComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterUiComponents();
-    RegisterPlayComponents();
-    RegisterModels();
+    RegisterSceneComponents();
   }
 };
 

@@ -155,11 +155,7 @@ class ShippedFruitCutTest : public test::PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    engine::RegisterRenderComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterUiComponents();
-    RegisterPlayComponents();
-    RegisterModels();
+    RegisterSceneComponents();
     view = BrevoGameScene::Build();
     Step();
     blade = view->player.Get();

@@ -7,9 +7,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerInfoJson.hpp"
@@ -18,6 +21,8 @@
 #include "game/frame/AppState.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoGameView.hpp"
+#include "game/play/PlayComponents.hpp"
+#include "game/play/models/ModelLibrary.hpp"
 #include "game/services/AudioData.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
@@ -47,6 +52,15 @@ class PlayTest : public BridgeTest {
   }
   void TearDown() override {
     BridgeTest::TearDown();
+  }
+
+  // The component types the game scene and the shipped templates are built from, and the models.
+  static void RegisterSceneComponents() {
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    RegisterPlayComponents();
+    RegisterModels();
   }
 
   // The scene's objects; the view starts on the next frame.
