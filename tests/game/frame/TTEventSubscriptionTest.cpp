@@ -157,6 +157,7 @@ TEST_F(TTEventSubscriptionTest, OutlivingTheBusIsHarmless) {
   events.Reset();
   EXPECT_FALSE(TTEventDispatcher::HasInstance()) << "taking off from a bus that is gone made a new one";
   // A new bus starts clean, and the member registers on it.
+  TTEventDispatcher::Create();
   EXPECT_TRUE(events.Listen("UpdateSkin", TTListenerSelector(l, &Listener::OnEvent)));
   EXPECT_EQ(Count("UpdateSkin"), 1);
 }

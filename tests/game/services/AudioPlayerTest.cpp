@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "game/boot/GameRoot.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioData.hpp"
@@ -120,6 +121,7 @@ TEST(AudioPlayerWaveFile, PlayingTheButtonWritesItsSamplesThroughTheDevice) {
   setenv("ALSOFT_DRIVERS", "wave", 1);
   {
     engine::Engine e;
+    GameRoot root;
     AppState::Instance()->GamePrefix = "Brevo/";
     ASSERT_TRUE(AudioSystem::Get().Open(engine::AudioOutput::Device));
     AudioPlayer* player = AudioPlayer::Instance();
