@@ -112,9 +112,13 @@ void GameRoot::DestroyScenes() {
   for (int pass = 0; pass < 8; ++pass) {
     bool any = false;
     for (engine::Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()}) {
+      // A destruction notice may take other objects with it (a dialog closing its overlay).
+      std::vector<engine::Handle<engine::GameObject>> roots;
       for (engine::GameObject* root : scene->GetRootGameObjects()) {
-        if (isManager(root)) continue;
-        engine::DestroyImmediate(root);
+        if (!isManager(root)) roots.emplace_back(root);
+      }
+      for (const auto& root : roots) {
+        if (engine::GameObject* go = root.Get()) engine::DestroyImmediate(go);
         any = true;
       }
     }
