@@ -39,6 +39,15 @@ class Farewell : public engine::Component {
   std::vector<std::string>* journal = nullptr;
 };
 
+// Closing takes another object of the scene with it, as a dialog takes its overlay.
+class TakesAnother : public engine::Component {
+ public:
+  void OnDestroy() override {
+    if (engine::GameObject* go = other.Get()) engine::DestroyImmediate(go);
+  }
+  engine::Handle<engine::GameObject> other;
+};
+
 TEST_F(GameRootTest, BootMakesEveryManagerAndShutdownTakesThemDownAfterTheScenesObjects) {
   std::vector<std::string> journal;
   engine::Log::StartCapture();
@@ -55,6 +64,8 @@ TEST_F(GameRootTest, BootMakesEveryManagerAndShutdownTakesThemDownAfterTheScenes
       f->journal = &journal;
     }
     engine::DontDestroyOnLoad(engine::GameObject::Find("KeptAcrossLoads"));
+    auto* closing = engine::GameObject::Create("Dialog")->AddComponent<TakesAnother>();
+    closing->other = engine::GameObject::Create("Overlay");
     root.reset();
     EXPECT_FALSE(profile.IsAlive());
     EXPECT_FALSE(bus.IsAlive());
