@@ -9,6 +9,7 @@
 #include "game/ui/BrevoSkinItemComponent.hpp"
 #include "game/ui/BrevoSkinPageComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
+#include "game/ui/BrevoWheelComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
@@ -42,6 +43,7 @@ void RegisterDialogComponents() {
   BrevoBoxItemComponent::Register();
   SettingComponent::Register();
   BrevoDebugComponent::Register();
+  BrevoWheelComponent::Register();
 }
 
 }  // namespace brevo
