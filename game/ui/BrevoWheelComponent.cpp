@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -31,7 +32,9 @@ void BrevoWheelComponent::Register() {
   engine::ComponentRegistry::Register<C>("BrevoWheelComponent")
       .Field("ndWheel", &C::ndWheel)
       .Field("wheelIcons", &C::wheelIcons)
-      .Field("wheelNums", &C::wheelNums);
+      .Field("wheelNums", &C::wheelNums)
+      .Field("lblTitle", &C::lblTitle)
+      .Field("lblVideo", &C::lblVideo);
   engine::ButtonHandlers::Register("BrevoWheelComponent.RewardedVideoClicked", &C::RewardedVideoClicked);
   engine::ButtonHandlers::Register("BrevoWheelComponent.CloseClicked", &C::CloseClicked);
 }
@@ -61,6 +64,9 @@ void BrevoWheelComponent::InitWith(StartAction s, CloseAction c) {
   startWheelCallback = std::move(s);
   closeCallback = std::move(c);
   wheelList = &ConfigMan::Instance()->wheelConfigList;
+  engine::Localization& loc = engine::Localization::Get();
+  dialog_parts::SetText(lblTitle, loc.Translate("lucky_wheel_title"));
+  dialog_parts::SetText(lblVideo, loc.Translate("wheel_spin_again"));
   InitWheelUI();
   engine::GameObject* child = engine::GameObject::Create("wheel", transform());
   Wheel* driver = child->AddComponent<Wheel>();

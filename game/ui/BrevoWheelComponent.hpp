@@ -59,6 +59,8 @@ class BrevoWheelComponent : public engine::Component {
   engine::Handle<engine::GameObject> ndWheel;
   std::vector<engine::Handle<engine::Image>> wheelIcons;
   std::vector<engine::Handle<engine::Text>> wheelNums;
+  engine::Handle<engine::Text> lblTitle;  // optional: "lucky_wheel_title"
+  engine::Handle<engine::Text> lblVideo;  // optional: "wheel_spin_again"
 
   engine::Handle<Wheel> wheel;
   std::vector<RewardConfig>* wheelList = nullptr;  // the shared wheel table

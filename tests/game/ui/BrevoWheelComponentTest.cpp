@@ -138,7 +138,16 @@ TEST_F(BrevoWheelComponentTest, TheWheelSpinsAtOnceLandsOnTheDrawnSlotAndCredits
   EXPECT_TRUE(dlg()->wheel->IsRotating());
   EXPECT_FLOAT_EQ(dlg()->wheel->targetRotation, -1260.0f);
   EXPECT_TRUE(MusicPlaying("wheel_bg"));
-  EXPECT_EQ(TextOf("Num4"), "x300");
+  EXPECT_EQ(TextOf("Title"), "幸运转盘");
+  EXPECT_EQ(TextOf("Label"), "再转一次");
+  ASSERT_EQ(dlg()->wheelIcons.size(), 6u);
+  ASSERT_EQ(dlg()->wheelNums.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE("slot " + std::to_string(i + 1));
+    EXPECT_TRUE(dlg()->wheelIcons[i].IsAlive());
+    ASSERT_TRUE(dlg()->wheelNums[i].IsAlive());
+    EXPECT_EQ(dlg()->wheelNums[i]->text, "x" + std::to_string(table()[i].count)) << "the amounts in slot order";
+  }
   Land();
   EXPECT_NEAR(DiscRest(), 180.0f, 0.05f) << "slot 4 under the pointer";
   EXPECT_EQ(heard.size(), 21u) << "one tick for each of the 21 slots passed";
