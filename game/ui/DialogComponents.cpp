@@ -19,6 +19,7 @@
 #include "game/ui/PageView.hpp"
 #include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
+#include "game/ui/UpgradeItem.hpp"
 
 namespace brevo {
 
@@ -42,6 +43,7 @@ void RegisterDialogComponents() {
   BrevoBoxItemComponent::Register();
   SettingComponent::Register();
   BrevoDebugComponent::Register();
+  UpgradeItem::Register();
 }
 
 }  // namespace brevo
