@@ -111,8 +111,10 @@ void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
   item->upgradeType = type;
   item->lblIcon = UiObject("Icon", go, {0.5f, 1.0f}, {0.0f, -45.0f}, {70.0f, 70.0f})->AddComponent<engine::Image>();
   item->lblName = Label("Name", go, {0.5f, 1.0f}, {0.0f, -100.0f}, "", 24);
+  item->lblName->color = {0.35f, 0.25f, 0.55f, 1.0f};
   engine::RectTransform::Of(item->lblName->gameObject())->SetSizeDelta({150.0f, 30.0f});
-  item->lblLevel = Label("Level", go, {0.0f, 1.0f}, {30.0f, -15.0f}, "", 22);
+  item->lblLevel = Label("Level", go, {0.0f, 1.0f}, {42.0f, -24.0f}, "", 22);
+  item->lblLevel->color = {0.35f, 0.25f, 0.55f, 1.0f};
   engine::RectTransform::Of(item->lblLevel->gameObject())->SetSizeDelta({60.0f, 30.0f});
 
   engine::GameObject* diamond = UiObject("Diamond", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
