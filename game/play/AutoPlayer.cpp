@@ -11,9 +11,11 @@
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/AutoSteering.hpp"
+#include "game/play/BrevoGameScene.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/GameStep.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/UpgradeItem.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -145,6 +147,7 @@ void AutoPlayer::Starting(BrevoGameView& view) {
       Lift();
       return;
     }
+    if (BuyRewardUpgrade(view)) return;
     finger_ = FINGER_HOME;
     engine::Input::Get().InjectDown(FINGER, finger_);
     fingerDown_ = true;
@@ -281,6 +284,21 @@ bool AutoPlayer::PressDialogButton() {
     }
   }
   return false;
+}
+
+bool AutoPlayer::BuyRewardUpgrade(BrevoGameView& view) {
+  engine::GameObject* row = view.ndUpgrades.Get();
+  if (row == nullptr) return false;
+  const std::string name = BrevoGameScene::UpgradeButtonName(UpgradeType::RewardCount);
+  engine::Button* button = FindButton(row, name);
+  const UpgradeItem* item = button ? button->gameObject()->GetComponent<UpgradeItem>() : nullptr;
+  // Only with diamonds: a video purchase would stand between the bot and every run.
+  if (item == nullptr || item->isFull() || !item->IsDiamondEnough()) return false;
+  // One purchase a frame, counted in frames rather than against the last dialog press, so that
+  // how long an advert kept the clock running never changes when the run starts.
+  engine::Log::Info("AutoPlayer: pressing {}", name);
+  button->Click();
+  return true;
 }
 
 void AutoPlayer::GoToLevel(int level) {

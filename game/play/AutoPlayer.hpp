@@ -82,6 +82,8 @@ class AutoPlayer : public engine::Component {
   void Lift();
   // Clicks the first named button showing under "Canvas"; false when there is none.
   bool PressDialogButton();
+  // Before a run: buys the reward upgrade on its button while the balance pays for it.
+  bool BuyRewardUpgrade(BrevoGameView& view);
   void GoToLevel(int level);
 
   Phase phase_ = Phase::WaitView;

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -23,6 +24,7 @@
 #include "game/play/Pencil.hpp"
 #include "game/play/Player.hpp"
 #include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/UpgradeItem.hpp"
 
 #include <string>
 
@@ -98,6 +100,66 @@ void OnTap(engine::GameObject* control, BrevoGameView* view, void (BrevoGameView
   });
 }
 
+// One upgrade button: the icon and name on top, the level, and below them the face of the next
+// purchase (the price with a diamond, or the video icon) or the full mark.
+void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
+  engine::GameObject* go = UiObject(BrevoGameScene::UpgradeButtonName(type), row, {0.5f, 0.5f},
+                                    {x, 0.0f}, {150.0f, 190.0f});
+  Utils::SetSpriteFrame(go->AddComponent<engine::Image>(), "UI", "cell_bg");
+  go->AddComponent<engine::Button>();
+  auto* item = go->AddComponent<UpgradeItem>();
+  item->upgradeType = type;
+  item->lblIcon = UiObject("Icon", go, {0.5f, 1.0f}, {0.0f, -45.0f}, {70.0f, 70.0f})->AddComponent<engine::Image>();
+  item->lblName = Label("Name", go, {0.5f, 1.0f}, {0.0f, -100.0f}, "", 24);
+  item->lblName->color = {0.35f, 0.25f, 0.55f, 1.0f};
+  engine::RectTransform::Of(item->lblName->gameObject())->SetSizeDelta({150.0f, 30.0f});
+  item->lblLevel = Label("Level", go, {0.0f, 1.0f}, {42.0f, -24.0f}, "", 22);
+  item->lblLevel->color = {0.35f, 0.25f, 0.55f, 1.0f};
+  engine::RectTransform::Of(item->lblLevel->gameObject())->SetSizeDelta({60.0f, 30.0f});
+
+  engine::GameObject* diamond = UiObject("Diamond", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  Utils::SetSpriteFrame(diamond->AddComponent<engine::Image>(), "UI", "btn_yellow");
+  Utils::SetSpriteFrame(UiObject("Icon", diamond, {0.0f, 0.5f}, {22.0f, 0.0f}, {32.0f, 32.0f})->AddComponent<engine::Image>(),
+                        "UI", "diamond_2");
+  item->lblDiamond = Label("Price", diamond, {0.5f, 0.5f}, {15.0f, 0.0f}, "", 26);
+  engine::RectTransform::Of(item->lblDiamond->gameObject())->SetSizeDelta({100.0f, 40.0f});
+  item->ndDiamond = diamond;
+
+  engine::GameObject* video = UiObject("WatchAds", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  Utils::SetSpriteFrame(video->AddComponent<engine::Image>(), "UI", "btn_green");
+  Utils::SetSpriteFrame(UiObject("Icon", video, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f})->AddComponent<engine::Image>(),
+                        "UI", "icon_video");
+  item->ndWatchAds = video;
+
+  engine::GameObject* full = UiObject("Full", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  Utils::SetSpriteFrame(full->AddComponent<engine::Image>(), "UI", "btn_grey");
+  Label("Text", full, {0.5f, 0.5f}, {0.0f, 0.0f}, "MAX", 26);
+  item->ndUpgradeFull = full;
+
+  // The mark that a purchase is within the balance.
+  engine::GameObject* mark = UiObject("CanUpgrade", go, {1.0f, 1.0f}, {-16.0f, -16.0f}, {26.0f, 26.0f});
+  Utils::SetSpriteFrame(mark->AddComponent<engine::Image>(), "UI", "check");
+  item->ndUpgrade = mark;
+
+  engine::GameObject* anim = UiObject("Anim", go, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 190.0f});
+  Utils::SetSpriteFrame(anim->AddComponent<engine::Image>(), "UI", "select_frame");
+  anim->AddComponent<engine::Animator>();
+  item->ndAnim = anim;
+
+  item->Init(type);
+  engine::Handle<UpgradeItem> target(item);
+  go->GetComponent<engine::Button>()->onClick.AddListener([target] {
+    if (UpgradeItem* upgrade = target.Get()) upgrade->OnUpgradeClicked();
+  });
+}
+
+void BuildUpgrades(BrevoGameView* view, engine::GameObject* canvas) {
+  engine::GameObject* row = UiObject("Upgrades", canvas, {0.5f, 0.0f}, {-60.0f, 480.0f}, {510.0f, 190.0f});
+  const UpgradeType types[] = {UpgradeType::RewardCount, UpgradeType::PencilAdd, UpgradeType::PencilConsume};
+  for (int i = 0; i < 3; ++i) BuildUpgradeItem(row, types[i], (static_cast<float>(i) - 1.0f) * 170.0f);
+  view->ndUpgrades = row;
+}
+
 void BuildUi(BrevoGameView* view) {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -132,6 +194,7 @@ void BuildUi(BrevoGameView* view) {
   OnTap(view->ndSkin.Get(), view, &BrevoGameView::OnSkinClicked);
   view->skinReminder = UiObject("Reminder", view->ndSkin.Get(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {24.0f, 24.0f});
   view->skinReminder->AddComponent<engine::Image>()->color = {1.0f, 0.2f, 0.2f, 1.0f};
+  BuildUpgrades(view, canvas);
   view->fps = Label("Fps", canvas, {0.0f, 0.0f}, {80.0f, 40.0f}, "", 24)->gameObject();
 }
 
@@ -171,6 +234,10 @@ BrevoGameView* BrevoGameScene::Build() {
   view->bg = bg;
   BuildUi(view);
   return view;
+}
+
+std::string BrevoGameScene::UpgradeButtonName(UpgradeType type) {
+  return "Upgrade" + std::string(UpgradeTypeName(type));
 }
 
 void BrevoGameScene::BuildScene(engine::Scene& /*scene*/) { Build(); }

@@ -23,6 +23,7 @@
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/UpgradeItem.hpp"
 #include "game/util/Utils.hpp"
 
 #include <cmath>
@@ -87,6 +88,7 @@ void BrevoGameView::Init() {
   }
   SetActive(logo, true);
   SetActive(ndSkin, true);
+  SetActive(ndUpgrades, true);
   OnUpdateSkin();
   InitGrids();
   InitView();
@@ -94,6 +96,10 @@ void BrevoGameView::Init() {
   if (!playerRb_) engine::Log::Error("BrevoGameView: the blade has no rigid body");
   playerVelocity_ = glm::vec3(0.0f, 0.0f, GameMoveSpeed);
   ConfigMan::Instance()->ReloadABTest();
+  // The prices may have changed with the table: a button must not charge the price it read before.
+  if (engine::GameObject* upgrades = ndUpgrades.Get()) {
+    for (UpgradeItem* item : upgrades->GetComponentsInChildren<UpgradeItem>(true)) item->Refresh();
+  }
   gameStep_ = GameStep::TapToStart;
 }
 
@@ -200,6 +206,7 @@ void BrevoGameView::OnStartClicked() {
   SetActive(ndLevelProgress, true);
   SetActive(ndLevelStep, false);
   SetActive(ndSkin, false);
+  SetActive(ndUpgrades, false);
   if (BrevoCameraFlow* flow = FlowOf(camera)) flow->StartFlow(FOLLOW_LOCK);
   if (BrevoCameraFlow* flow = FlowOf(bg)) flow->StartFlow(FOLLOW_LOCK);
   SetActive(ndSetting, false);

@@ -80,6 +80,8 @@ class BrevoGameView : public engine::Component {
   engine::Handle<engine::GameObject> tapToStart;
   engine::Handle<engine::GameObject> ndSkin;
   engine::Handle<engine::GameObject> skinReminder;
+  // The upgrade buttons, offered before a run only.
+  engine::Handle<engine::GameObject> ndUpgrades;
   engine::Handle<engine::GameObject> ndSetting;
   engine::Handle<engine::GameObject> ndTopUI;
   engine::Handle<engine::GameObject> fps;

@@ -79,6 +79,7 @@ void RegisterView() {
       .Field("tapToStart", &V::tapToStart)
       .Field("ndSkin", &V::ndSkin)
       .Field("skinReminder", &V::skinReminder)
+      .Field("ndUpgrades", &V::ndUpgrades)
       .Field("ndSetting", &V::ndSetting)
       .Field("ndTopUI", &V::ndTopUI)
       .Field("fps", &V::fps)

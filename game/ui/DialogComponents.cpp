@@ -20,6 +20,7 @@
 #include "game/ui/PageView.hpp"
 #include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
+#include "game/ui/UpgradeItem.hpp"
 
 namespace brevo {
 
@@ -44,6 +45,7 @@ void RegisterDialogComponents() {
   SettingComponent::Register();
   BrevoDebugComponent::Register();
   BrevoWheelComponent::Register();
+  UpgradeItem::Register();
 }
 
 }  // namespace brevo

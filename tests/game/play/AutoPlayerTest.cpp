@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "game/data/PlayerMan.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/AutoSteering.hpp"
 #include "game/play/BrevoGameScene.hpp"
@@ -235,6 +236,42 @@ TEST_P(AutoPlayerOutcomeTest, PrintsALinePerLevelAndQuitsWithTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerOutcomeTest,
                          ::testing::Values(OutcomeCase{"all won", false, 0}, OutcomeCase{"one lost", true, 1}),
                          [](const auto& info) { return info.param.blocked ? "OneLost" : "AllWon"; });
+
+struct UpgradeCase {
+  const char* name;
+  std::int32_t diamonds;
+  std::int32_t count;  // reward upgrades bought before the run
+  std::int32_t diamondsLeft;
+};
+
+inline void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoPlayerUpgradeTest : public AutoPlayerTest, public ::testing::WithParamInterface<UpgradeCase> {};
+
+// Before a run the bot buys the reward upgrade on the game view's button while its diamonds pay
+// for it (prices 100, 200 from the level's own table), never by video, and then starts the run.
+TEST_P(AutoPlayerUpgradeTest, BuysTheRewardUpgradeItCanAffordBeforeTheRun) {
+  const UpgradeCase& c = GetParam();
+  Write("Config/UpgradeConfigs", R"({"upgradeCost1": [100, 200], "upgrade1": [0, 1, 2],
+    "upgradeCost2": [100], "upgrade2": [0.5], "upgradeCost3": [100], "upgrade3": [0.05]})");
+  WriteLevel(1, {}, 30.0f);
+  PlayerMan* pm = PlayerMan::Instance();
+  pm->AddDiamonds(c.diamonds - pm->GetDiamonds(), "test");
+  Play(1, 1);
+  ASSERT_NE(View(), nullptr);
+  for (int i = 0; i < 200 && View()->gameStep() == GameStep::TapToStart; ++i) Step();
+  EXPECT_EQ(View()->gameStep(), GameStep::Start);
+  EXPECT_EQ(pm->GetUpgradeCount(UpgradeType::RewardCount), c.count);
+  EXPECT_EQ(pm->GetUpgradeCount(UpgradeType::PencilAdd), 0) << "only the reward upgrade";
+  EXPECT_EQ(pm->GetDiamonds(), c.diamondsLeft);
+  EXPECT_TRUE(sdk->CallsTo("showRewardVideoAd").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerUpgradeTest,
+                         ::testing::Values(UpgradeCase{"OneAffordable", 250, 1, 150},
+                                           UpgradeCase{"BothAffordable", 300, 2, 0},
+                                           UpgradeCase{"TooFew", 50, 0, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoPlayerTest, StartsFromTheFirstLevelAskedFor) {
   WriteLevel(1, {}, 8.0f);

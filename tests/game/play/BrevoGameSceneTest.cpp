@@ -6,6 +6,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/data/ConfigMan.hpp"
+#include "game/play/MultiReward.hpp"
+#include "game/play/Pencil.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/rewards/GameMan.hpp"
@@ -14,6 +17,7 @@
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/UpgradeItem.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +64,99 @@ TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRu
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open.back()->name(), "SkinView");
   EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+}
+
+// The upgrade buttons of the scene as built: a finger on one buys it at the table's price and
+// leaves the run waiting; the first drag takes the buttons away with the rest of the start view.
+class BrevoGameSceneUpgradeTest : public BrevoGameSceneTest {
+ protected:
+  void SetUp() override {
+    BrevoGameSceneTest::SetUp();
+    engine::Device::SetScreenSize(720, 1280);
+    input().SetScreenSize(720, 1280);
+    RegisterDialogComponents();
+  }
+  UpgradeItem* Button(BrevoGameView* view, UpgradeType type) {
+    engine::Transform* t = view->ndUpgrades->transform()->Find(BrevoGameScene::UpgradeButtonName(type));
+    return t ? t->gameObject()->GetComponent<UpgradeItem>() : nullptr;
+  }
+  void TapOn(engine::GameObject* go) {
+    const engine::Rect2D r = engine::RectTransform::Of(go)->ScreenRect();
+    const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    input().InjectDown(0, at);
+    Step();
+    input().InjectUp(0, at);
+    Step();
+  }
+};
+
+TEST_F(BrevoGameSceneUpgradeTest, TappingAnUpgradeBuysItWithoutStartingTheRunAndADragHidesTheButtons) {
+  PlayerMan::Instance()->AddDiamonds(300, "test");
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  ASSERT_TRUE(built->ndUpgrades);
+  EXPECT_TRUE(built->ndUpgrades->activeInHierarchy());
+  const std::vector<std::int32_t>& prices = ConfigMan::Instance()->upgradeConfig.upgradeCost1;
+  ASSERT_FALSE(prices.empty());
+  for (UpgradeType type : {UpgradeType::RewardCount, UpgradeType::PencilAdd, UpgradeType::PencilConsume}) {
+    UpgradeItem* item = Button(built, type);
+    ASSERT_NE(item, nullptr) << UpgradeTypeName(type);
+    EXPECT_EQ(item->lblLevel->text, "0级");
+  }
+  UpgradeItem* reward = Button(built, UpgradeType::RewardCount);
+  EXPECT_EQ(reward->lblDiamond->text, std::to_string(prices[0]));
+
+  TapOn(reward->gameObject());
+  EXPECT_EQ(PlayerMan::Instance()->GetUpgradeCount(UpgradeType::RewardCount), 1);
+  EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), 300 - prices[0]);
+  EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+  EXPECT_FALSE(DialogManager::Instance()->HasDialog());
+  EXPECT_EQ(reward->lblLevel->text, "1级");
+
+  input().InjectDown(0, {270.0f, 900.0f});
+  Step();
+  input().InjectMove(0, {300.0f, 900.0f});
+  Step();
+  ASSERT_EQ(built->gameStep(), GameStep::Start);
+  EXPECT_FALSE(built->ndUpgrades->activeInHierarchy());
+  EXPECT_FALSE(built->ndSkin->activeInHierarchy());
+}
+
+// The reward upgrade bought on its button moves the winning step of the level's staircase one up:
+// leaving step 10 no longer wins, leaving step 11 does.
+TEST_F(BrevoGameSceneUpgradeTest, TheBoughtRewardUpgradeRaisesTheWinningStepOfTheLevelByOne) {
+  PlayerMan::Instance()->AddDiamonds(ConfigMan::Instance()->upgradeConfig.upgradeCost1.at(0), "test");
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  TapOn(Button(built, UpgradeType::RewardCount)->gameObject());
+  ASSERT_EQ(PlayerMan::Instance()->GetUpgradeCount(UpgradeType::RewardCount), 1);
+  input().InjectDown(0, {270.0f, 900.0f});
+  Step();
+  input().InjectMove(0, {300.0f, 900.0f});
+  Step();
+  input().InjectUp(0, {300.0f, 900.0f});
+  Step();
+  ASSERT_EQ(built->gameStep(), GameStep::Start);
+
+  engine::GameObject* blade = built->player.Get();
+  auto stepOfLevel = [&](std::int32_t index) -> engine::GameObject* {
+    for (MultiReward* m : built->ndLevel->GetComponentsInChildren<MultiReward>()) {
+      if (m->multiIndex == index) return m->gameObject();
+    }
+    return nullptr;
+  };
+  // The blade leaves a step of the level's own staircase: the contact as the physics reports it.
+  auto leave = [&](std::int32_t index) {
+    engine::GameObject* step = stepOfLevel(index);
+    ASSERT_NE(step, nullptr) << "the first level has no step " << index;
+    engine::Collision contact;
+    contact.gameObject = step;
+    blade->GetComponent<Pencil>()->OnCollisionExit(contact);
+  };
+  leave(10);
+  EXPECT_EQ(built->gameStep(), GameStep::Start) << "step 10 is no longer the top";
+  leave(11);
+  EXPECT_EQ(built->gameStep(), GameStep::Win);
 }
 
 TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnEnd) {
