@@ -3,6 +3,8 @@
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoBoxComponent.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"
+#include "game/ui/BrevoDailyBonusComponent.hpp"
+#include "game/ui/BrevoDailyBonusItemComponent.hpp"
 #include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
@@ -42,6 +44,8 @@ void RegisterDialogComponents() {
   BrevoBoxItemComponent::Register();
   SettingComponent::Register();
   BrevoDebugComponent::Register();
+  BrevoDailyBonusComponent::Register();
+  BrevoDailyBonusItemComponent::Register();
 }
 
 }  // namespace brevo
