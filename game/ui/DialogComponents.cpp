@@ -3,6 +3,8 @@
 #include "game/ui/BackComponent.hpp"
 #include "game/ui/BrevoBoxComponent.hpp"
 #include "game/ui/BrevoBoxItemComponent.hpp"
+#include "game/ui/BrevoDailyBonusComponent.hpp"
+#include "game/ui/BrevoDailyBonusItemComponent.hpp"
 #include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
@@ -46,6 +48,8 @@ void RegisterDialogComponents() {
   BrevoDebugComponent::Register();
   BrevoWheelComponent::Register();
   UpgradeItem::Register();
+  BrevoDailyBonusComponent::Register();
+  BrevoDailyBonusItemComponent::Register();
 }
 
 }  // namespace brevo
