@@ -31,6 +31,15 @@ class BrevoGameSceneTest : public test::PlayTest {
     PlayTest::SetUp();
     RegisterSceneComponents();
   }
+  // A finger down and up on the middle of the object's rectangle, one frame each.
+  void TapOn(engine::GameObject* go) {
+    const engine::Rect2D r = engine::RectTransform::Of(go)->ScreenRect();
+    const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    input().InjectDown(0, at);
+    Step();
+    input().InjectUp(0, at);
+    Step();
+  }
 };
 
 TEST_F(BrevoGameSceneTest, TheSceneShowsTheLevelRowAndWaitsForTheDrag) {
@@ -54,12 +63,7 @@ TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRu
   RegisterDialogComponents();
   BrevoGameView* built = BrevoGameScene::Build();
   Step();
-  const engine::Rect2D r = engine::RectTransform::Of(built->ndSkin.Get())->ScreenRect();
-  const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-  input().InjectDown(0, at);
-  Step();
-  input().InjectUp(0, at);
-  Step();
+  TapOn(built->ndSkin.Get());
   const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open.back()->name(), "SkinView");
@@ -79,14 +83,6 @@ class BrevoGameSceneUpgradeTest : public BrevoGameSceneTest {
   UpgradeItem* Button(BrevoGameView* view, UpgradeType type) {
     engine::Transform* t = view->ndUpgrades->transform()->Find(BrevoGameScene::UpgradeButtonName(type));
     return t ? t->gameObject()->GetComponent<UpgradeItem>() : nullptr;
-  }
-  void TapOn(engine::GameObject* go) {
-    const engine::Rect2D r = engine::RectTransform::Of(go)->ScreenRect();
-    const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    input().InjectDown(0, at);
-    Step();
-    input().InjectUp(0, at);
-    Step();
   }
 };
 
@@ -228,12 +224,7 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
     };
     engine::GameObject* button = below(t->gameObject());
     ASSERT_NE(button, nullptr) << name;
-    const engine::Rect2D r = engine::RectTransform::Of(button)->ScreenRect();
-    const glm::vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    input().InjectDown(0, at);
-    Step();
-    input().InjectUp(0, at);
-    Step();
+    TapOn(button);
   }
 };
 
