@@ -90,7 +90,6 @@ void SetUpGame() {
   engine::Physics::IgnoreLayerCollision(engine::Physics::LayerNameToIndex("Ball"),
                                         engine::Physics::LayerNameToIndex("Player"));
   RegisterGameScenes();
-  ConnectGameLayers();
 }
 
 }  // namespace brevo

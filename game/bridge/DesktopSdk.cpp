@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
@@ -18,6 +17,19 @@
 namespace brevo {
 
 namespace {
+
+// A full-screen advert covers the game as it does on a phone: while it is up game time stands
+// still and no touch reaches the game beneath it.
+void CoverGame(engine::Engine& engine, bool covered) {
+  if (covered) {
+    engine.HoldPause(DesktopSdk::ADVERT_PAUSE);
+    engine.Service<engine::Input>().SetCaptured(true);
+    return;
+  }
+  engine.ReleasePause(DesktopSdk::ADVERT_PAUSE);
+  if (engine::Input* input = engine.FindService<engine::Input>()) input->SetCaptured(false);
+}
+
 // Vibrations as shakes: how long and how strong.
 constexpr float SHORT_SHAKE_SECONDS = 0.15f;
 constexpr float LONG_SHAKE_SECONDS = 0.5f;
@@ -59,9 +71,7 @@ DesktopSdk::DesktopSdk(DesktopSdkSettings settings, ProcessLauncher launcher)
 DesktopSdk::~DesktopSdk() {
   // Replaced or torn down with a panel up: the game must not stay frozen under an advert that is gone.
   engine::Engine* e = engine::Engine::TryGet();
-  if (!e || !panel_) return;
-  e->ReleasePause(ADVERT_PAUSE);
-  if (engine::Input* input = e->FindService<engine::Input>()) input->SetCaptured(false);
+  if (e && panel_) CoverGame(*e, false);
 }
 
 DesktopSdk* DesktopSdk::Active() { return dynamic_cast<DesktopSdk*>(&NativeBridge::Get().Sdk()); }
@@ -215,10 +225,7 @@ void DesktopSdk::ShowRewardVideo() {
 
 void DesktopSdk::OpenPanel(DesktopAdPanel::Kind kind) {
   panel_.emplace(kind, settings_.adSeconds);
-  // The advert covers the game as it does on a phone: game time stands still and no touch
-  // reaches the game beneath it.
-  engine::Time::Pause(ADVERT_PAUSE);
-  engine::Input::Get().SetCaptured(true);
+  CoverGame(engine::Engine::Get(), true);
 }
 
 bool DesktopSdk::PressSkip() {
@@ -241,8 +248,7 @@ void DesktopSdk::Update(float unscaledDt) {
 void DesktopSdk::FinishPanel() {
   const DesktopAdPanel done = *panel_;
   panel_.reset();
-  engine::Time::Unpause(ADVERT_PAUSE);
-  engine::Input::Get().SetCaptured(false);
+  CoverGame(engine::Engine::Get(), false);
   if (done.kind() == DesktopAdPanel::Kind::Interstitial) {
     SendCallback("onInterstitialAdFinished", nlohmann::json{{"channelName", CHANNEL_NAME}}.dump());
     return;

@@ -31,6 +31,12 @@ class BrevoGameSceneTest : public test::PlayTest {
     PlayTest::SetUp();
     RegisterSceneComponents();
   }
+  // Dialogs can open over the scene: the reference screen, and their component types.
+  void ShowDialogs() {
+    engine::Device::SetScreenSize(720, 1280);
+    input().SetScreenSize(720, 1280);
+    RegisterDialogComponents();
+  }
   // A finger down and up on the middle of the object's rectangle, one frame each.
   void TapOn(engine::GameObject* go) {
     const engine::Rect2D r = engine::RectTransform::Of(go)->ScreenRect();
@@ -58,9 +64,7 @@ TEST_F(BrevoGameSceneTest, TheSceneShowsTheLevelRowAndWaitsForTheDrag) {
 // The skin button is a real control: a tap on it opens the skin store over the scene, and the
 // tap does not start the run.
 TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRun) {
-  engine::Device::SetScreenSize(720, 1280);
-  input().SetScreenSize(720, 1280);
-  RegisterDialogComponents();
+  ShowDialogs();
   BrevoGameView* built = BrevoGameScene::Build();
   Step();
   TapOn(built->ndSkin.Get());
@@ -76,9 +80,7 @@ class BrevoGameSceneUpgradeTest : public BrevoGameSceneTest {
  protected:
   void SetUp() override {
     BrevoGameSceneTest::SetUp();
-    engine::Device::SetScreenSize(720, 1280);
-    input().SetScreenSize(720, 1280);
-    RegisterDialogComponents();
+    ShowDialogs();
   }
   UpgradeItem* Button(BrevoGameView* view, UpgradeType type) {
     engine::Transform* t = view->ndUpgrades->transform()->Find(BrevoGameScene::UpgradeButtonName(type));
@@ -183,9 +185,7 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
  protected:
   void SetUp() override {
     BrevoGameSceneTest::SetUp();
-    engine::Device::SetScreenSize(720, 1280);
-    input().SetScreenSize(720, 1280);
-    RegisterDialogComponents();
+    ShowDialogs();
     AppsMan::Instance()->SelectApp(AppName::Brevo);
     StoreMan::Instance()->Init();
     sdk->SetInt("isRewardVideoReady", 1);
@@ -211,22 +211,12 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
   }
   // The result view's button of that name, pressed like a finger.
   void Press(const std::string& name) {
-    engine::GameObject* canvasObject = engine::GameObject::Find("Canvas");
-    ASSERT_NE(canvasObject, nullptr);
-    engine::Transform* t = canvasObject->transform()->Find("ResultView");
-    ASSERT_NE(t, nullptr) << "no result view";
-    std::function<engine::GameObject*(engine::GameObject*)> below = [&](engine::GameObject* node) -> engine::GameObject* {
-      if (node->name() == name) return node;
-      for (const auto& child : node->children()) {
-        if (engine::GameObject* found = below(child.get())) return found;
-      }
-      return nullptr;
-    };
-    engine::GameObject* button = below(t->gameObject());
+    engine::GameObject* result = Named("ResultView");
+    ASSERT_NE(result, nullptr) << "no result view";
+    engine::GameObject* button = FindBelow(result, name);
     ASSERT_NE(button, nullptr) << name;
     TapOn(button);
-  }
-};
+  }};
 
 TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObstacle) {
   int failedLevel = 0;

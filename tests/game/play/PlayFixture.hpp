@@ -63,6 +63,20 @@ class PlayTest : public BridgeTest {
     RegisterModels();
   }
 
+  // The object of that name anywhere under the canvas (nullptr when none).
+  // Looked up by name each time: a scene load takes the test's canvas along.
+  engine::GameObject* Named(const std::string& name) const {
+    engine::GameObject* root = engine::GameObject::Find("Canvas");
+    return root ? FindBelow(root, name) : nullptr;
+  }
+  static engine::GameObject* FindBelow(engine::GameObject* node, const std::string& name) {
+    if (node->name() == name) return node;
+    for (const auto& child : node->children()) {
+      if (engine::GameObject* found = FindBelow(child.get(), name)) return found;
+    }
+    return nullptr;
+  }
+
   // The scene's objects; the view starts on the next frame.
   void BuildScene() {
     blade = engine::GameObject::Create("Blade");

@@ -92,19 +92,6 @@ class DialogTest : public PlayTest {
     Frames(1);
   }
 
-  // The object of that name anywhere under the canvas (nullptr when none).
-  // Looked up by name each time: a scene load takes the test's canvas along.
-  engine::GameObject* Named(const std::string& name) const {
-    engine::GameObject* root = engine::GameObject::Find("Canvas");
-    return root ? FindBelow(root, name) : nullptr;
-  }
-  static engine::GameObject* FindBelow(engine::GameObject* node, const std::string& name) {
-    if (node->name() == name) return node;
-    for (const auto& child : node->children()) {
-      if (engine::GameObject* found = FindBelow(child.get(), name)) return found;
-    }
-    return nullptr;
-  }
   std::string TextOf(const std::string& name) const {
     engine::GameObject* go = Named(name);
     engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
