@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -245,3 +246,19 @@ TEST(Console, AudioBackEndMessagesNeedVerbose) {
 }
 
 }  // namespace
+
+// Where nothing holds the window to the display's rate (the offscreen driver here), the cap does.
+// Only the upper bound is checked: a busy machine makes frames slower, never faster. The program
+// opens a window only where it sees a display; the offscreen driver needs none, so one is named.
+TEST(Window, TheFrameCapHoldsTheFramesPerWallSecond) {
+  brevo::test::TempDir data;
+  const auto r = RunProcess({BREVO_EXE, "--frames", "60", "--fps-cap", "20", "--verbose", "--data-dir",
+                             data.path().string()},
+                            {"SDL_VIDEODRIVER=offscreen", "DISPLAY=:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::regex line(R"(window run ended after 60 frames in ([0-9.]+) s \(([0-9.]+) frames per second\))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
+  EXPECT_LE(std::stod(m[2].str()), 20.5);
+  EXPECT_GE(std::stod(m[1].str()), 2.9);
+}
