@@ -57,7 +57,7 @@ class AutoDialogsTest : public test::PlayTest {
     StoreMan::Instance()->Init();
     engine().scenes().RegisterScene("Brevo_GameScene", BrevoGameScene::BuildScene);
     engine().scenes().AddSceneLoadedListener([this](engine::Scene&) {
-      if (!openOnLoad) return;
+      if (!openOnLoad || ++loads < openOnLoadNumber) return;
       auto open = std::move(openOnLoad);
       openOnLoad = nullptr;
       diamondsBefore = PlayerMan::Instance()->GetDiamonds();
@@ -79,11 +79,11 @@ class AutoDialogsTest : public test::PlayTest {
 
   // The bot on that level; with a short time-out the level is left soon after its run starts, so
   // that its line (and what the dialogs before the run did) is printed without playing it through.
-  AutoPlayer* Play(int level, float levelTimeout = 300.0f) {
+  AutoPlayer* Play(int level, float levelTimeout = 300.0f, int lastLevel = 0) {
     PlayerMan::Instance()->ForceSetLevel(level);
     AutoPlayer::Options options;
     options.firstLevel = level;
-    options.lastLevel = level;
+    options.lastLevel = lastLevel > 0 ? lastLevel : level;
     options.levelTimeout = levelTimeout;
     AutoPlayer* bot = AutoPlayer::Install(options);
     bot->output = [this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); };
@@ -102,6 +102,8 @@ class AutoDialogsTest : public test::PlayTest {
   Names DialogsOf(const nlohmann::json& line) const { return line.at("dialogs").get<Names>(); }
 
   std::function<void()> openOnLoad;
+  int openOnLoadNumber = 1;  // the scene load (1: the first) that opens it
+  int loads = 0;
   std::int32_t diamondsBefore = 0;
   std::int32_t diamondsAfterDialogs = -1;
   std::vector<nlohmann::json> lines;
@@ -123,6 +125,19 @@ TEST_F(AutoDialogsTest, TheBotClaimsTheDailyBonusDoubledByAVideo) {
   ASSERT_EQ(today.type, ItemType::DIAMOND);
   EXPECT_EQ(diamondsAfterDialogs - diamondsBefore, 2 * today.count) << "doubled by the video";
   EXPECT_FALSE(DialogManager::Instance()->HasDialog());
+}
+
+// A dialog before a run belongs to the flow after the level before it: its line shows it.
+TEST_F(AutoDialogsTest, ADialogBeforeTheNextRunIsReportedWithTheLevelBefore) {
+  openOnLoadNumber = 2;  // the game view of the second level
+  openOnLoad = [] { BrevoDailyBonusComponent::CreateAndPop(); };
+  Play(3, 300.0f, 4);
+  ASSERT_TRUE(RunUntilQuit(60 * 100));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["won"], true);
+  EXPECT_EQ(DialogsOf(lines[0]), (Names{"ResultView", "DailyRewardView", "GetItemView"}));
+  EXPECT_EQ(DialogsOf(lines[1]), (Names{"ResultView"}));
+  EXPECT_EQ(engine().exitCode(), 0);
 }
 
 // The wheel offer as the scheduler makes it: the chest picture for a video, then the wheel.
