@@ -59,6 +59,13 @@ class Input : public EngineService, public FrameSystem {
   bool GetKey(Key key) const { return !captured_ && Has(held_, key); }
   bool GetKeyDown(Key key) const { return !captured_ && Has(down_, key); }
   bool GetKeyUp(Key key) const { return !captured_ && Has(up_, key); }
+  // GetKeyDown, and the press is used up: nobody else sees it this frame (one Escape closes one
+  // dialog, not the dialog and then the game behind it).
+  bool TakeKeyDown(Key key) {
+    if (!GetKeyDown(key)) return false;
+    down_ &= ~Bit(key);
+    return true;
+  }
   void InjectKey(Key key, bool pressed) { keyQueue_.push_back({key, pressed}); }
 
   void Run(Stage stage, float dt) override;

@@ -188,7 +188,12 @@ bool BrevoGameView::RunStep(float dt) {
 }
 
 void BrevoGameView::ProcessKeys() {
-  const engine::Input& input = engine::Input::Get();
+  engine::Input& input = engine::Input::Get();
+  // Escape in a run is the pause button (a dialog on top would have taken it first).
+  if (gameStep_ == GameStep::Start && input.TakeKeyDown(engine::Key::Escape)) {
+    OnPauseClicked();
+    return;
+  }
   const float dir = (input.GetKey(engine::Key::Right) || input.GetKey(engine::Key::D) ? 1.0f : 0.0f) -
                     (input.GetKey(engine::Key::Left) || input.GetKey(engine::Key::A) ? 1.0f : 0.0f);
   if (dir == 0.0f || !input.touches().empty()) {

@@ -177,7 +177,8 @@ class BrevoGameView : public engine::Component {
   bool RunStep(float dt);
   SteeringTuning Tuning() const;
   void ProcessTouches();
-  // The arrow keys (and A/D) steer as a finger does: held, they drag a finger sideways.
+  // The arrow keys (and A/D) steer as a finger does: held, they drag a finger sideways. Escape
+  // in a run presses pause.
   void ProcessKeys();
   void ShowSuccessView();
   void ShowFailView();

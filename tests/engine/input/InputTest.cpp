@@ -137,6 +137,15 @@ TEST_F(InputTest, KeysAreHeldFromTheirPressToTheirReleaseAndDownOnlyInTheFrameOf
   EXPECT_TRUE(input->GetKeyDown(Key::Escape));
   EXPECT_FALSE(input->GetKey(Key::Escape));
 
+  // A press taken by one reader is gone for the others of the frame.
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  Frames(1);
+  EXPECT_TRUE(input->TakeKeyDown(Key::Escape));
+  EXPECT_FALSE(input->TakeKeyDown(Key::Escape));
+  EXPECT_FALSE(input->GetKeyDown(Key::Escape));
+  EXPECT_TRUE(input->GetKey(Key::Escape));
+  input->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE));
+
   // A phone's back key is the same key; keys the game does not read are ignored.
   input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK));
   input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_q));
