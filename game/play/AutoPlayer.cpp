@@ -269,16 +269,19 @@ void AutoPlayer::Lift() {
 
 bool AutoPlayer::PressDialogButton() {
   const float now = engine::Time::unscaledTime();
-  if (lastPress_ >= 0.0f && now - lastPress_ < BUTTON_INTERVAL) return false;
   // Only the topmost dialog takes touches, as for a player: a button of a dialog under it (the
   // result's claim under the skin unlock) must not be pressed through the overlay.
   const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
   engine::GameObject* top = open.empty() ? nullptr : open.back();
   if (!top) return false;
+  // Presses on one dialog are paced; a dialog that has just come up is pressed at once, so that
+  // when a flow moves on never depends on how long an advert before it kept the clock running.
+  if (top == lastPressed_.Get() && lastPress_ >= 0.0f && now - lastPress_ < BUTTON_INTERVAL) return false;
   for (const std::string& name : options.buttonNames) {
     if (engine::Button* button = FindButton(top, name)) {
       engine::Log::Info("AutoPlayer: pressing {}", name);
       lastPress_ = now;
+      lastPressed_ = top;
       button->Click();
       return true;
     }

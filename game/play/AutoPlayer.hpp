@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace brevo {
 
 class BrevoGameView;
@@ -26,7 +30,7 @@ class AutoPlayer : public engine::Component {
     int lastLevel = 10;
     // Buttons pressed when a dialog is up, first found first pressed.
     std::vector<std::string> buttonNames = {"btnClaim", "btnNext", "btnContinue", "btnYes", "btnOk", "btnNoThanks",
-                                            "btnSkip", "btnClose", "btnRestart", "btnRetry",
+                                            "btnDailyClaim", "btnSkip", "btnClose", "btnRestart", "btnRetry",
                                             "btnGetItemOk", "btnGetItemClose", "btnGetItem3DOk", "btnBoxClose",
                                             "btnNoticeOk", "btnNoticeConfirm", "btnNoticeClose", "btnLackClose",
                                             "btnChestFinish", "btnChestOpen", "btnChestClose"};
@@ -96,6 +100,7 @@ class AutoPlayer : public engine::Component {
   float wiggle_ = 0.5f;
   float targetX_ = 0.0f;
   float lastPress_ = -1.0f;
+  engine::Handle<engine::GameObject> lastPressed_;  // the dialog of that press
   int dragFrames_ = 0;
   AutoSteering steering_;
   LevelRecord current_;
