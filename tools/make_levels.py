@@ -8,7 +8,7 @@ sections out along the road and writes the object templates the game loads:
   assets/Brevo/Prefabs/Levels/Level <n>.json    the levels
   assets/Brevo/Prefabs/Blade.json               the blade (gear, body, contact routers, trail)
   assets/Brevo/Prefabs/Fruits/Fruit <k>.json    one fruit of each kind 1..16
-  assets/Brevo/Prefabs/Props/*.json             gold, door, saw, spikes, finish
+  assets/Brevo/Prefabs/Props/*.json             gold, key, door, saw, spikes, finish
   assets/Brevo/Prefabs/BombFuse.json            the juice burst of a cut fruit
   assets/Brevo/Prefabs/GoldAnim.json            the gold icon that flies to the diamond counter
 
@@ -48,6 +48,7 @@ MESH_FINISH_ARCH = MODELS + "finish_arch"
 MESH_FINISH_LINE = MODELS + "finish_line"
 MESH_CONFETTI = MODELS + "confetti"
 MESH_GOLD = MODELS + "gold"
+MESH_KEY = MODELS + "key"
 MAT_PROPS = MODELS + "Props"
 MAT_FINISH = MODELS + "Finish"
 MAT_CONFETTI = MODELS + "Confetti"
@@ -57,6 +58,7 @@ MESH_FRUIT = MODELS + "fruit_"             # + kind; the material has the same n
 PREFABS = "Brevo/Prefabs/"
 FRUIT_PREFAB = PREFABS + "Fruits/Fruit "
 GOLD_PREFAB = PREFABS + "Props/Gold"
+KEY_PREFAB = PREFABS + "Props/Key"
 DOOR_PREFAB = PREFABS + "Props/Door"
 SAW_PREFAB = PREFABS + "Props/Saw"
 SPIKES_PREFAB = PREFABS + "Props/Spikes"
@@ -205,6 +207,16 @@ def gold_prefab():
         renderer(MESH_GOLD, MAT_GOLD),
         box([0.5, 0.3, 0.3]),
         {"type": "BrevoItemRotate", "RotateSpeed": [0, 120, 0]},
+    ])
+
+
+def key_prefab():
+    # Solid like gold, so the blade's body router hears it; the model stands about 0.62 tall.
+    return obj("Key", tag="Key", components=[
+        {"type": "BrevoKey"},
+        renderer(MESH_KEY, MAT_GOLD),
+        box([0.32, 0.62, 0.3], center=[0, 0.035, 0]),
+        {"type": "BrevoItemRotate", "RotateSpeed": [0, 90, 0]},
     ])
 
 
@@ -419,6 +431,11 @@ def item_gold(road, s, x, count=1, gap=1.2):
         road.add(obj(road.name("Gold"), template=GOLD_PREFAB, pos=road.at(s + i * gap, x, 0.45), yaw=road.yaw))
 
 
+def item_key(road, s, x):
+    """A chest key; three stored keys open the key chest room."""
+    road.add(obj(road.name("Key"), template=KEY_PREFAB, pos=road.at(s, x, 0.5), yaw=road.yaw))
+
+
 def item_door(road, s):
     road.add(obj(road.name("Door"), template=DOOR_PREFAB, pos=road.at(s, 0), yaw=road.yaw))
 
@@ -489,7 +506,7 @@ def item_rotator(road, s, side):
 
 
 ITEMS = {"line": item_line, "zigzag": item_zigzag, "arc": item_arc, "row": item_row, "gold": item_gold,
-         "door": item_door, "saw": item_saw, "spikes": item_spikes, "wall": item_wall, "mover": item_mover,
+         "key": item_key, "door": item_door, "saw": item_saw, "spikes": item_spikes, "wall": item_wall, "mover": item_mover,
          "lift": item_lift, "rotator": item_rotator}
 
 
@@ -568,11 +585,13 @@ EDGE = 1.2  # a saw this far out leaves the middle line clear
 LEVELS = {
     1: [(S, 40, [("line", 4, 1, 5, 0.0), ("gold", 12, 0.0, 2), ("arc", 18, 4, 6, -0.8, 0.8),
                  ("line", 28, 7, 5, 0.0)])],
-    2: [(S, 44, [("zigzag", 4, 12, 6, 0.6), ("door", 14), ("gold", 17, 0.5, 3), ("line", 22, 5, 4, -0.6),
+    2: [(S, 44, [("zigzag", 4, 12, 6, 0.6), ("door", 14), ("gold", 17, 0.5, 3), ("key", 20.6, 0.5),
+                 ("line", 22, 5, 4, -0.6),
                  ("line", 22, 5, 4, 0.6), ("saw", 34, EDGE), ("line", 33, 13, 3, -0.6)])],
     3: [(S, 48, [("row", 4, 2, [-0.7, 0.0, 0.7]), ("arc", 8, 14, 7, 0.8, -0.8), ("gold", 18, -0.7, 3),
                  ("saw", 26, -EDGE), ("line", 24, 6, 4, 0.7), ("door", 32), ("zigzag", 36, 15, 6, 0.5)])],
-    4: [(S, 26, [("line", 3, 9, 4, 0.0), ("saw", 14, -0.75), ("line", 12, 3, 4, 0.7), ("gold", 20, 0.0, 2)]),
+    4: [(S, 26, [("line", 3, 9, 4, 0.0), ("saw", 14, -0.75), ("line", 12, 3, 4, 0.7), ("gold", 20, 0.0, 2),
+                 ("key", 22.6, 0.0)]),
         ("bend", "L"),
         (S, 26, [("zigzag", 3, 10, 6, 0.6), ("wall", 14, 0.4), ("line", 16, 11, 4, 0.4)])],
     5: [(S, 30, [("arc", 3, 8, 6, -0.7, 0.7), ("mover", 13), ("line", 16, 16, 4, 0.0), ("door", 24)]),
@@ -585,7 +604,7 @@ LEVELS = {
         ("bend", "L"),
         (S, 26, [("saw", 6, 0.75), ("line", 4, 5, 4, -0.6), ("lift", 16, -1), ("line", 14, 14, 4, 0.7)])],
     7: [(S, 34, [("mover", 6, 1.4), ("arc", 9, 2, 6, 0.7, -0.7), ("wall", 20, 0.5), ("line", 21, 9, 4, 0.5),
-                 ("gold", 28, 0.5, 2)]),
+                 ("gold", 28, 0.5, 2), ("key", 30.6, 0.5)]),
         ("bend", "R"),
         (S, 26, [("spikes", 5, -1), ("spikes", 12, 1), ("line", 3, 15, 3, 0.7), ("line", 10, 15, 3, -0.7),
                  ("door", 18), ("zigzag", 20, 3, 4, 0.5)])],
@@ -600,7 +619,7 @@ LEVELS = {
         (S, 28, [("saw", 5, -0.75), ("saw", 12, 0.75), ("line", 3, 7, 3, 0.7), ("line", 10, 14, 3, -0.7),
                  ("rotator", 21, -1), ("line", 19, 5, 4, 0.7)])],
     10: [(S, 28, [("wall", 5, 0.5), ("line", 6, 9, 3, 0.5), ("wall", 12, -0.5), ("line", 13, 3, 3, -0.5),
-                  ("wall", 19, 0.0), ("gold", 21, 0.0, 3)]),
+                  ("wall", 19, 0.0), ("gold", 21, 0.0, 3), ("key", 24.8, 0.0)]),
          ("bend", "L"),
          (S, 22, [("rotator", 6, 1), ("line", 4, 13, 4, -0.6), ("lift", 15, -1), ("line", 13, 15, 4, 0.7)]),
          ("bend", "R"),
@@ -615,14 +634,19 @@ STEP_HAZARDS = {
 }
 
 
+# About one key every second or third level: 2, 4, 7 and 10 above, these among the later ones.
+LATER_KEY_LEVELS = (12, 14, 17, 19)
+
+
 def later_level(n):
     """Levels 11-20 recombine the sections above with harder pieces, reproducibly by number."""
     base = LEVELS[4 + (n - 11) % 7]
-    out = [tuple(sec) for sec in base]
+    # The keys go with the level numbers, not with the sections taken over.
+    out = [tuple(sec) if sec[0] != S else (S, sec[1], [it for it in sec[2] if it[0] != "key"]) for sec in base]
     # Every later level ends its road with a gate of walls that shift from side to side.
     gate = (S, 22, [("wall", 4, 0.5 if n % 2 else -0.5), ("line", 5, 1 + n % 16, 3, 0.5 if n % 2 else -0.5),
                     ("wall", 12, -0.5 if n % 2 else 0.5), ("line", 13, 1 + (n + 5) % 16, 3, -0.5 if n % 2 else 0.5),
-                    ("gold", 18, 0.0, 2)])
+                    ("gold", 18, 0.0, 2)] + ([("key", 20.6, 0.0)] if n in LATER_KEY_LEVELS else []))
     out.append(("bend", "L" if n % 2 else "R"))
     out.append(gate)
     return out
@@ -659,6 +683,7 @@ def main(argv):
     for k in FRUIT_NAMES:
         write(os.path.join(prefabs, "Fruits", "Fruit %d.json" % k), fruit_prefab(k))
     write(os.path.join(prefabs, "Props", "Gold.json"), gold_prefab())
+    write(os.path.join(prefabs, "Props", "Key.json"), key_prefab())
     write(os.path.join(prefabs, "Props", "Door.json"), door_prefab())
     write(os.path.join(prefabs, "Props", "Saw.json"), saw_prefab())
     write(os.path.join(prefabs, "Props", "Spikes.json"), spikes_prefab())

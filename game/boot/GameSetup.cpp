@@ -17,11 +17,13 @@
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
+#include "game/rewards/IPopupDialogs.hpp"
 #include "game/rewards/IRewardDialogs.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/services/IRewardVideoGate.hpp"
 #include "game/ui/DialogComponents.hpp"
+#include "game/ui/PopupDialogViews.hpp"
 #include "game/ui/RewardDialogViews.hpp"
 
 #include <memory>
@@ -73,6 +75,7 @@ void ConnectGameLayers() {
   if (connected) return;
   connected = true;
   Injected<IRewardDialogs>::Install(std::make_unique<RewardDialogViews>());
+  Injected<IPopupDialogs>::Install(std::make_unique<PopupDialogViews>());
   Injected<IRewardVideoGate>::Install(std::make_unique<StoreManVideoGate>());
   TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateDiamonds, TTListenerSelector(OnDiamondsChanged));
 }

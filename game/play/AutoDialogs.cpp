@@ -174,11 +174,16 @@ bool AutoDialogs::Update() {
     topSeconds_ = 0.0f;
     warnedNoWayOut_ = false;
   }
-  // While a video is on its way the dialog waits for its answer, however long the video runs.
+  // While a video is on its way the dialog waits for its answer, however long the video runs; and
+  // the bot's own clock stands still while anything holds game time (an advert on the screen), so
+  // when it presses never depends on how long an advert ran.
   if (StoreMan::Instance()->HasPendingAction()) return true;
-  topSeconds_ += engine::Time::unscaledDeltaTime();
-  const float now = engine::Time::unscaledTime();
-  if (lastPress_ >= 0.0f && now - lastPress_ < PRESS_INTERVAL) return true;
+  const float running = engine::Time::paused() ? 0.0f : engine::Time::unscaledDeltaTime();
+  clock_ += running;
+  topSeconds_ += running;
+  const float now = clock_;
+  // Presses on one dialog are paced; a dialog that has just come up is answered at once.
+  if (topId_ == lastPressedId_ && lastPress_ >= 0.0f && now - lastPress_ < PRESS_INTERVAL) return true;
   const Row* row = Find(top->name());
   bool pressed = false;
   if (row == nullptr) {
@@ -188,7 +193,10 @@ bool AutoDialogs::Update() {
   } else {
     pressed = (row->act ? row->act(*top) : PressFirst(*top, row->buttons)) == Answer::Pressed;
   }
-  if (pressed) lastPress_ = now;
+  if (pressed) {
+    lastPress_ = now;
+    lastPressedId_ = topId_;
+  }
   return true;
 }
 

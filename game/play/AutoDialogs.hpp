@@ -73,7 +73,9 @@ class AutoDialogs {
   std::vector<std::string> opened_;
   std::uint64_t topId_ = 0;  // the instance on top, 0 for none
   float topSeconds_ = 0.0f;
+  float clock_ = 0.0f;  // seconds of frames with game time running
   float lastPress_ = -1.0f;
+  std::uint64_t lastPressedId_ = 0;  // the dialog of that press
   bool warnedNoWayOut_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/Success.hpp"
 #include "game/rewards/GameMan.hpp"
+#include "game/rewards/PopupMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
@@ -121,10 +122,16 @@ void BrevoGameView::Update() {
   if (stopped_) return;
   switch (gameStep_) {
     case GameStep::TapToStart:
-      if (!DialogOpen()) {
-        ProcessTouches();
-        ProcessKeys();
+      if (DialogOpen()) break;
+      if (!autoPopupChecked_) {
+        // Once per view, on the first frame the player could start the run: what the scheduler
+        // shows here (expired trials, the daily bonus) meets the player before the run.
+        autoPopupChecked_ = true;
+        PopupMan::Instance()->CheckAutoPopup();
+        if (DialogOpen()) break;
       }
+      ProcessTouches();
+      ProcessKeys();
       break;
     case GameStep::Revive:
       gameStep_ = GameStep::PreStart;

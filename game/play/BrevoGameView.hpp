@@ -119,6 +119,9 @@ class BrevoGameView : public engine::Component {
   void OnRoadContact(engine::GameObject* road);
   void OnRoadContactExit();
   void OnCollectGold(engine::GameObject* gold);
+  // A chest key: one more stored key (the key chest room opens at three), the level's key marked
+  // as taken, and the key gone.
+  void OnCollectKey(engine::GameObject* key);
   void OnMultiContact(std::int32_t multi) { rewardMulti_ = multi; }
 
   // Slicing.
@@ -171,6 +174,7 @@ class BrevoGameView : public engine::Component {
   static constexpr float WIN_RESULT_DELAY = 0.4f;
   static constexpr float FAIL_RESULT_DELAY = 0.6f;
   static constexpr float GOLD_FLIGHT_SECONDS = 0.5f;
+  static constexpr const char* KEY_SOUND = "get_items";
 
  private:
   // The run step; false when a dialog holds the run this frame.
@@ -202,6 +206,7 @@ class BrevoGameView : public engine::Component {
   FruitSlicer slicer_;
 
   bool live_ = false;  // between the first frame and the destruction
+  bool autoPopupChecked_ = false;  // the scheduler's checks before the run have run
   bool gravityApplied_ = false;
   engine::Handle<engine::GameObject> failObstacle_;
   TTEventSubscription events_;

@@ -1,5 +1,6 @@
 // BrevoGameView: what the blade's contact components report (bends, the road, fruit, gold).
 #include "engine/assets/Resources.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/data/PlayerMan.hpp"
@@ -61,6 +62,18 @@ void BrevoGameView::OnCollectGold(engine::GameObject* gold) {
   AudioPlayer::Instance()->VibrateShort();
   FlyGold(gold->transform()->position());
   engine::Destroy(gold);
+}
+
+// --- keys ---
+
+void BrevoGameView::OnCollectKey(engine::GameObject* key) {
+  if (!key || key->isBeingDestroyed()) return;
+  PlayerMan* player = PlayerMan::Instance();
+  player->AddCurrentKeyCount();
+  player->AddKeyCollectedLevel(config_.id);
+  engine::Log::Info("BrevoGameView key of level {} taken, {} stored", config_.id, player->player.currentKeyCount);
+  AudioPlayer::Instance()->PlayEffectByKey(KEY_SOUND);
+  engine::Destroy(key);
 }
 
 void BrevoGameView::FlyGold(const glm::vec3& goldWorld) {

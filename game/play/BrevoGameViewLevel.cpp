@@ -12,6 +12,7 @@
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/LevelStep.hpp"
+#include "game/play/PlayMarkers.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -50,6 +51,10 @@ void BrevoGameView::InitGrids() {
   t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (engine::GameObject* parent = ndLevel.Get()) t->SetParent(parent->transform(), true);
   t->SetLocalScale(glm::vec3(1.0f));
+  // A level's key is there to be taken once: replaying the level must not hand out keys again.
+  if (PlayerMan::Instance()->IsKeyColledted(config_.id)) {
+    for (BrevoKey* key : level->GetComponentsInChildren<BrevoKey>(true)) engine::DestroyImmediate(key->gameObject());
+  }
 
   levelComp_ = level->GetComponent<BrevoLevelComponent>();
   BrevoLevelComponent* comp = levelComp_.Get();

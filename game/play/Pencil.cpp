@@ -36,6 +36,9 @@ void Pencil::OnCollisionEnter(const engine::Collision& collision) {
   } else if (other->CompareTag("Gold")) {
     if (view) view->OnCollectGold(other);
     Light();
+  } else if (other->CompareTag("Key")) {
+    if (view) view->OnCollectKey(other);
+    Light();
   } else if (other->CompareTag("Multi")) {
     const MultiReward* step = other->GetComponent<MultiReward>();
     const std::int32_t m = step ? step->multiIndex : 0;

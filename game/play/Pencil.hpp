@@ -1,6 +1,6 @@
 #pragma once
-// The blade's contact router for pickups, the finish, danger zones, obstacles, gold and the
-// multiplier steps at the end of a level.
+// The blade's contact router for pickups, the finish, danger zones, obstacles, gold, chest keys
+// and the multiplier steps at the end of a level.
 #include "engine/core/Component.hpp"
 
 namespace brevo {

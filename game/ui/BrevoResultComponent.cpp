@@ -14,6 +14,7 @@
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/rewards/GameMan.hpp"
+#include "game/rewards/PopupMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AudioPlayer.hpp"
@@ -174,7 +175,9 @@ void BrevoResultComponent::CloseAndEnterNext() {
   GameMan::Instance()->CheckAndEnterGameScene();
 }
 
-// The failure view's way on; the same road as after a claim.
+// The failure view's way on: straight to the game scene. The scheduler's offers follow won levels
+// only; a restart already asks for an interstitial, and a video offer on top of it would be two
+// adverts after one lost run. The lost level still counts as a result towards the next offer.
 void BrevoResultComponent::RealCloseAndEnterNext() { CloseAndEnterNext(); }
 
 engine::Transform* BrevoResultComponent::ClaimStart() const {
@@ -203,9 +206,9 @@ void BrevoResultComponent::WatchAdsClaimClicked() {
     }
     AudioPlayer::Instance()->PlayEffectByKey("scroll");
     AudioPlayer::Instance()->VibrateLong();
-    // Straight on to the next level: no skin unlock and no chest room after this claim.
+    // Straight on: no skin unlock and no chest room after this claim, only the scheduler's offer.
     result->ShowClaimAnim(result->ClaimStart(), multi * result->awardCount, [self] {
-      if (BrevoResultComponent* r = self.Get()) r->CloseAndEnterNext();
+      if (BrevoResultComponent* r = self.Get()) r->ShowPassPopupAndEnterNext();
     });
   });
 }
@@ -246,14 +249,22 @@ void BrevoResultComponent::AfterClaim() {
 
 void BrevoResultComponent::AfterGetSkin() {
   if (currentLevel % BOX_LEVEL_INTERVAL != 0 || hasPassed) {
-    CloseAndEnterNext();
+    ShowPassPopupAndEnterNext();
     return;
   }
   // Every fifth level the key chest room comes before the next level.
   engine::Handle<BrevoResultComponent> self(this);
   BrevoBoxComponent::CreateAndPop([self] {
+    if (BrevoResultComponent* result = self.Get()) result->ShowPassPopupAndEnterNext();
+  });
+}
+
+void BrevoResultComponent::ShowPassPopupAndEnterNext() {
+  engine::Handle<BrevoResultComponent> self(this);
+  const bool shown = PopupMan::Instance()->TryShowPassPopup([self](bool) {
     if (BrevoResultComponent* result = self.Get()) result->CloseAndEnterNext();
   });
+  if (!shown) CloseAndEnterNext();
 }
 
 void BrevoResultComponent::RestartClicked() {

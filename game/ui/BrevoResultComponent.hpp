@@ -4,7 +4,8 @@
 // advances the progress towards the next blade skin and offers two claims: a plain one, and one
 // multiplied by the slot roll after a rewarded video. After a failure it offers restart, skip and
 // revive (both by video) and close. Every claim lets ten diamonds fly to the counter and ends by
-// loading the game scene again.
+// loading the game scene again, once the popup scheduler's offer after it is over. The failure
+// view's ways on go straight to the game scene: no offer after a lost level.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 
@@ -105,8 +106,11 @@ class BrevoResultComponent : public engine::Component {
   void ShowClaimAnim(engine::Transform* start, std::int32_t rewardDiamonds, std::function<void()> endAction);
   // After the plain claim's flight: the skin unlock when the progress is full, then AfterGetSkin.
   void AfterClaim();
-  // The chest room on every fifth level, otherwise (and after it) the next level.
+  // The chest room on every fifth level, then (or else at once) ShowPassPopupAndEnterNext.
   void AfterGetSkin();
+  // The popup scheduler's offer after a claim (PopupMan::TryShowPassPopup), then
+  // CloseAndEnterNext; at once when it offers nothing.
+  void ShowPassPopupAndEnterNext();
 
  private:
   // Where the claim's diamonds start: the reward label, or the dialog itself without one.

@@ -88,6 +88,7 @@ std::vector<std::string> ModelLibrary::RegisterAll() {
   Add(names, p + "confetti", PropMeshes::Confetti(p + "confetti"));
   Add(names, p + "gold", PropMeshes::GoldBar(p + "gold"));
   Add(names, p + "diamond", PropMeshes::Diamond(p + "diamond"));
+  Add(names, p + "key", PropMeshes::Key(p + "key"));
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   engine::Log::Info("ModelLibrary: {} models made in {:.1f} ms", names.size(), ms);
   return names;

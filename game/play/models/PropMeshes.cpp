@@ -210,6 +210,37 @@ std::shared_ptr<engine::Mesh> PropMeshes::GoldBar(const std::string& name) {
   return b.Build(name, FACETED);
 }
 
+std::shared_ptr<engine::Mesh> PropMeshes::Key(const std::string& name) {
+  const glm::vec4 gold = Rgb(255, 206, 60);
+  const glm::vec4 bit = Rgb(232, 164, 30);
+  constexpr float RING_RADIUS = 0.12f, RING_Y = 0.19f, TUBE = 0.035f;
+  constexpr int RING_SEGMENTS = 20;
+  // The bow: a ring open at the bottom, where the shaft comes up into it. The section's right
+  // points into the ring and its up out of the key's face, so that right x up runs along the ring.
+  constexpr float GAP = glm::radians(24.0f);
+  const float from = -glm::half_pi<float>() + GAP, to = glm::three_over_two_pi<float>() - GAP;
+  std::vector<PathFrame> ring;
+  for (int i = 0; i <= RING_SEGMENTS; ++i) {
+    const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(RING_SEGMENTS);
+    const glm::vec3 out(std::cos(a), std::sin(a), 0.0f);
+    PathFrame f;
+    f.point = glm::vec3(0.0f, RING_Y, 0.0f) + out * RING_RADIUS;
+    f.right = -out;
+    f.up = {0.0f, 0.0f, 1.0f};
+    f.distance = RING_RADIUS * (a - from);
+    ring.push_back(f);
+  }
+  MeshBuilder b;
+  Primitives::AddSweep(b, ring, {{-TUBE, TUBE}, {TUBE, TUBE}, {TUBE, -TUBE}, {-TUBE, -TUBE}},
+                       [](float d, int) { return glm::vec2(0.5f, d); }, [gold](int, int) { return gold; });
+  // The shaft from just inside the bow down to the tip, and the two teeth of the bit beside it.
+  const float top = RING_Y - RING_RADIUS + TUBE, tip = RING_Y - KEY_HEIGHT + RING_RADIUS + TUBE;
+  Primitives::AddBox(b, {0.0f, (top + tip) * 0.5f, 0.0f}, {0.06f, top - tip, 0.06f}, gold);
+  Primitives::AddBox(b, {0.065f, tip + 0.035f, 0.0f}, {0.08f, 0.055f, 0.05f}, bit);
+  Primitives::AddBox(b, {0.055f, tip + 0.12f, 0.0f}, {0.06f, 0.045f, 0.05f}, bit);
+  return b.Build(name, FLAT);
+}
+
 std::shared_ptr<engine::Mesh> PropMeshes::Diamond(const std::string& name) {
   SurfaceGrid g;
   g.rows = 5;

@@ -52,6 +52,10 @@ class PropMeshes {
   static std::shared_ptr<engine::Mesh> Confetti(const std::string& name);
   // A gold ingot, centred on the origin.
   static std::shared_ptr<engine::Mesh> GoldBar(const std::string& name);
+  // A chest key standing upright in the XY plane (it faces the runner), bow on top, bit at the
+  // bottom right, centred on the origin, about KEY_HEIGHT tall.
+  static constexpr float KEY_HEIGHT = 0.62f;
+  static std::shared_ptr<engine::Mesh> Key(const std::string& name);
   // A cut diamond, centred on the origin, faceted.
   static std::shared_ptr<engine::Mesh> Diamond(const std::string& name);
 };

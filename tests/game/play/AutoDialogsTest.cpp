@@ -9,6 +9,7 @@
 #include "game/bridge/DesktopSdk.hpp"
 #include "game/data/ConfigMan.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
+#include "game/frame/TTEventSubscription.hpp"
 #include "game/play/AutoPlayer.hpp"
 #include "game/play/BrevoGameScene.hpp"
 #include "game/rewards/GameMan.hpp"
@@ -56,6 +57,11 @@ class AutoDialogsTest : public test::PlayTest {
     AppsMan::Instance()->SelectApp(AppName::Brevo);
     StoreMan::Instance()->Init();
     engine().scenes().RegisterScene("Brevo_GameScene", BrevoGameScene::BuildScene);
+    // Only the dialogs a test opens itself stand between its runs: today's bonus is claimed and
+    // the scheduler's video offers are further apart than any test plays.
+    // (Set on the profile itself: a claim through PlayerMan also counts a login day.)
+    PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
+    PopupMan::Instance()->currentStep = 1000;
     engine().scenes().AddSceneLoadedListener([this](engine::Scene&) {
       if (!openOnLoad || ++loads < openOnLoadNumber) return;
       auto open = std::move(openOnLoad);
@@ -109,13 +115,18 @@ class AutoDialogsTest : public test::PlayTest {
   std::vector<nlohmann::json> lines;
 };
 
+// From level 3 on the game itself offers today's bonus before the run.
 TEST_F(AutoDialogsTest, TheBotClaimsTheDailyBonusDoubledByAVideo) {
+  PlayerMan::Instance()->player.lastClaimDailyBonusDay = 0;  // today's not yet claimed
   DailyBonusConfig today;
-  openOnLoad = [&] {
-    BrevoDailyBonusComponent::CreateAndPop();
+  TTEventSubscription seen;
+  seen.Listen(AppConstant::DialogPoped, TTListenerSelector([&](const TTEvent&) {
     engine::GameObject* top = DialogManager::Instance()->dialogs().back();
-    today = top->GetComponent<BrevoDailyBonusComponent>()->curConfig;
-  };
+    if (auto* daily = top->GetComponent<BrevoDailyBonusComponent>()) {
+      today = daily->curConfig;
+      diamondsBefore = PlayerMan::Instance()->GetDiamonds();
+    }
+  }));
   Play(3, 2.0f);
   ASSERT_TRUE(RunUntilQuit(3000));
   ASSERT_EQ(lines.size(), 1u);
@@ -130,7 +141,10 @@ TEST_F(AutoDialogsTest, TheBotClaimsTheDailyBonusDoubledByAVideo) {
 // A dialog before a run belongs to the flow after the level before it: its line shows it.
 TEST_F(AutoDialogsTest, ADialogBeforeTheNextRunIsReportedWithTheLevelBefore) {
   openOnLoadNumber = 2;  // the game view of the second level
-  openOnLoad = [] { BrevoDailyBonusComponent::CreateAndPop(); };
+  openOnLoad = [] {
+    PlayerMan::Instance()->player.lastClaimDailyBonusDay = 0;
+    BrevoDailyBonusComponent::CreateAndPop();
+  };
   Play(3, 300.0f, 4);
   ASSERT_TRUE(RunUntilQuit(60 * 100));
   ASSERT_EQ(lines.size(), 2u);

@@ -9,12 +9,14 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/play/MultiReward.hpp"
 #include "game/play/Pencil.hpp"
+#include "game/play/PlayMarkers.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
+#include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/UpgradeItem.hpp"
@@ -178,6 +180,77 @@ TEST_F(BrevoGameSceneTest, ADragStartsTheShippedFirstLevelAndTheBladeRunsItToAnE
   EXPECT_GT(built->player->transform()->position().y, -1.0f);  // it ran on the road, not below it
 }
 
+// Before a run the popup scheduler's checks run once, on the first frame that no dialog stands in
+// the way: from level 3 on, with today's bonus not yet claimed, that opens the daily bonus.
+TEST_F(BrevoGameSceneTest, TheDailyBonusMeetsThePlayerOnceWhenTheSceneIsReadyAndNoDialogIsOpen) {
+  ShowDialogs();
+  PlayerMan::Instance()->ForceSetLevel(3);
+  BrevoGameView* built = BrevoGameScene::Build();
+  BrevoStoreComponent::CreateAndPop();  // open as the scene comes up
+  Step(10);
+  ASSERT_EQ(DialogManager::Instance()->dialogs().size(), 1u) << "the checks wait for the store";
+  EXPECT_EQ(DialogManager::Instance()->dialogs().back()->name(), "SkinView");
+  DialogManager::Instance()->CloseAll();
+  Step();
+  const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open.back()->name(), "DailyRewardView");
+  EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+
+  // Left without a claim, it does not come back in this scene; the run starts with a drag.
+  DialogManager::Instance()->CloseAll();
+  Step(30);
+  EXPECT_FALSE(DialogManager::Instance()->HasDialog());
+  input().InjectDown(0, {270.0f, 900.0f});
+  Step();
+  input().InjectMove(0, {300.0f, 900.0f});
+  Step();
+  EXPECT_EQ(built->gameStep(), GameStep::Start);
+}
+
+// The shipped second level carries a key. The blade that runs into it stores it and takes it off
+// the road; the level, played again, has no key left to give.
+TEST_F(BrevoGameSceneTest, TheKeyOfARealLevelIsStoredOnceAndGoneWhenTheLevelIsPlayedAgain) {
+  engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
+  PlayerMan::Instance()->ForceSetLevel(2);
+  ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
+  Step(2);
+  BrevoGameView* built = BrevoGameView::InScene(&engine().scenes().activeScene());
+  ASSERT_NE(built, nullptr);
+  const std::vector<BrevoKey*> keys = built->ndLevel->GetComponentsInChildren<BrevoKey>();
+  ASSERT_EQ(keys.size(), 1u);
+  engine::GameObject* key = keys[0]->gameObject();
+  EXPECT_TRUE(key->CompareTag("Key"));
+  const engine::Handle<engine::GameObject> keyHandle(key);
+  const glm::vec3 at = key->transform()->position();
+
+  input().InjectDown(0, {270.0f, 900.0f});
+  Step();
+  input().InjectMove(0, {290.0f, 900.0f});
+  Step();
+  input().InjectUp(0, {290.0f, 900.0f});
+  Step();
+  ASSERT_EQ(built->gameStep(), GameStep::Start);
+  // Just short of the key, on its line.
+  engine::Transform* blade = built->player->transform();
+  blade->SetPosition({at.x, blade->position().y, at.z - 1.5f});
+  for (int i = 0; i < 200 && keyHandle.IsAlive(); ++i) Step();
+  EXPECT_FALSE(keyHandle.IsAlive()) << "the key is taken off the road";
+  EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 1);
+  EXPECT_EQ(Stored().currentKeyCount, 1);
+  EXPECT_TRUE(Stored().keyCollectedMap->at(2));
+  EXPECT_EQ(Played(BrevoGameView::KEY_SOUND), 1);
+  EXPECT_EQ(built->gameStep(), GameStep::Start) << "the run goes on";
+
+  ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
+  Step(2);
+  BrevoGameView* again = BrevoGameView::InScene(&engine().scenes().activeScene());
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->levelComp(), nullptr);
+  EXPECT_TRUE(again->ndLevel->GetComponentsInChildren<BrevoKey>(true).empty());
+  EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 1);
+}
+
 // Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
 // run loses is played to its failure; the revive video is watched on the result view; the blade
 // then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
@@ -190,6 +263,8 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
     StoreMan::Instance()->Init();
     sdk->SetInt("isRewardVideoReady", 1);
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
+    // Claimed for today, so that from level 3 on no daily bonus stands before the runs.
+    PlayerMan::Instance()->SetLastClaimDailyBonusDay(PlayerMan::Instance()->CurrentDay());
   }
   BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
   void Drag() {

@@ -20,6 +20,7 @@
 #include "game/play/Fruit.hpp"
 #include "game/play/MultiReward.hpp"
 #include "game/play/Pencil.hpp"
+#include "game/play/PlayMarkers.hpp"
 #include "game/play/PlayComponents.hpp"
 #include "game/play/Player.hpp"
 #include "game/play/PulpBurstEffect.hpp"
@@ -228,6 +229,36 @@ TEST_P(GentleLevelTest, RunsStraightWithTheMiddleLineClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GentleLevelTest, ::testing::Values(1, 2, 3));
+
+// Three stored keys open the key chest room, so the levels hand out about one every second or third
+// level: one at most in a level, and never three levels in a row without one.
+TEST_F(LevelTemplatesTest, KeysLieOnEverySecondOrThirdLevelAsSolidMarkedPickups) {
+  std::vector<int> keyLevels;
+  for (int id = 1; id <= 20; ++id) {
+    SCOPED_TRACE(id);
+    engine::GameObject* level = Build("Brevo/Prefabs/Levels/Level " + std::to_string(id));
+    ASSERT_NE(level, nullptr);
+    const auto keys = Tagged(level, "Key");
+    ASSERT_LE(keys.size(), 1u);
+    for (engine::GameObject* k : keys) {
+      EXPECT_NE(k->GetComponent<BrevoKey>(), nullptr);
+      auto* collider = k->GetComponent<engine::Collider>();
+      ASSERT_NE(collider, nullptr);
+      EXPECT_FALSE(collider->isTrigger()) << "taken by a collision, like gold";
+      auto* renderer = k->GetComponent<engine::MeshRenderer>();
+      ASSERT_NE(renderer, nullptr);
+      ASSERT_NE(renderer->mesh(), nullptr);
+      EXPECT_EQ(renderer->mesh()->name, "Brevo/3DModels/key");
+      keyLevels.push_back(id);
+    }
+    engine::DestroyImmediate(level);
+  }
+  ASSERT_FALSE(keyLevels.empty());
+  EXPECT_LE(keyLevels.front(), 3);
+  for (std::size_t i = 1; i < keyLevels.size(); ++i) EXPECT_LE(keyLevels[i] - keyLevels[i - 1], 3) << keyLevels[i];
+  EXPECT_LT(20 - keyLevels.back(), 3);
+  EXPECT_GE(keyLevels.size(), 6u);
+}
 
 TEST_F(LevelTemplatesTest, TheBladeCarriesItsBodyBothRoutersTheGearAndATrail) {
   engine::GameObject* blade = Build("Brevo/Prefabs/Blade");

@@ -56,6 +56,27 @@ TEST_F(PencilTest, AGoldIsCreditedOnceHalfASecondAfterTheContact) {
   EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), before + 1);
 }
 
+// Two contacts in one frame (the blade's routers, or two touching faces) take one key: the key
+// goes only at the frame's end.
+TEST_F(PencilTest, AKeyIsStoredOnceWithItsSoundAndALightBuzzAndLeavesTheRoad) {
+  engine::GameObject* key = Tagged("Key");
+  engine::Handle<engine::GameObject> keyHandle(key);
+  const std::size_t buzzes = sdk->CallsTo("vibrate").size();
+  Enter(key);
+  Enter(key);
+  EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 1);
+  EXPECT_EQ(Stored().currentKeyCount, 1);
+  EXPECT_EQ(Played(BrevoGameView::KEY_SOUND), 1);
+  const auto calls = sdk->CallsTo("vibrate");
+  ASSERT_EQ(calls.size(), buzzes + 2) << "each contact buzzes";
+  std::string style;
+  EXPECT_TRUE(SdkArgString(calls.back().args, 0, style));
+  EXPECT_EQ(style, "light");
+  Step();
+  EXPECT_FALSE(keyHandle.IsAlive());
+  EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 1);
+}
+
 TEST_F(PencilTest, AStepSetsTheMultiplierAndRaisesThePitch) {
   Enter(MultiStep(4));
   EXPECT_EQ(view->rewardMulti(), 4);

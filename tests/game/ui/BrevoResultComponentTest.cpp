@@ -4,6 +4,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
@@ -11,6 +12,7 @@
 #include "game/frame/AppState.hpp"
 #include "game/play/AutoDialogs.hpp"
 #include "game/rewards/GameMan.hpp"
+#include "game/rewards/PopupMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/EffectMan.hpp"
 #include "game/util/Utils.hpp"
@@ -470,6 +472,107 @@ INSTANTIATE_TEST_SUITE_P(
                       AfterClaimCase{"FullProgressLevel11", 11, 0.8f, false, false, true},
                       AfterClaimCase{"FullProgressLevel15", 15, 0.8f, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the popup scheduler's offer after a claim ----------------------------------------------------
+
+struct PassPopupCase {
+  const char* name;
+  std::int32_t level;
+  std::int32_t storedKeys;
+  bool watchClaim;
+  std::vector<std::string> dialogsOnTheWay;  // opened over the result, each left by its close button
+};
+
+inline void PrintTo(const PassPopupCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultPassPopupTest : public BrevoResultTest, public ::testing::WithParamInterface<PassPopupCase> {
+ protected:
+  void SetUp() override {
+    BrevoResultTest::SetUp();
+    engine::RegisterRenderComponents();  // the chests' animators
+  }
+};
+
+// Two results counted, as after two levels: the scheduler's video offer is due after this claim.
+TEST_P(ResultPassPopupTest, AfterTheClaimTheSchedulersOfferComesLastAndLeavingItLoadsTheNextLevel) {
+  const PassPopupCase& c = GetParam();
+  PopupMan::Instance()->AddResultCount();
+  PopupMan::Instance()->AddResultCount();
+  PlayerMan::Instance()->SetCurrentKeyCount(c.storedKeys);
+  PopWin(c.level, 10, 1.0f);
+  if (c.watchClaim) {
+    Press(R::WATCH_CLAIM_BUTTON);
+    PlayVideo(WATCHED);
+    RunFor(0.6f);
+    for (int i = 0; i < 600 && Named("SlotView") != nullptr; ++i) Frames(1);
+  } else {
+    Press(R::CLAIM_BUTTON);
+  }
+  ASSERT_TRUE(UntilLanded());
+  RunFor(1.1f);
+  for (const std::string& name : c.dialogsOnTheWay) {
+    SCOPED_TRACE(name);
+    const std::vector<engine::GameObject*> open = dialogs()->dialogs();
+    ASSERT_EQ(open.size(), 2u) << "one dialog over the result";
+    EXPECT_EQ(open.front(), View());
+    ASSERT_EQ(open.back()->name(), name);
+    EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+    EXPECT_EQ(closes, 0);
+    Frames(1);
+    Press(name == "ChestRoom" ? "btnChestClose" : GetItemComponent::BOX_CLOSE_BUTTON);
+    RunFor(0.1f);
+  }
+  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_FALSE(dialogs()->HasDialog());
+  EXPECT_EQ(closes, 1);
+  if (c.storedKeys >= PopupMan::BOX_KEY_COUNT) {
+    EXPECT_EQ(Stored().currentKeyCount, 0) << "spent on the room";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ResultPassPopupTest,
+    ::testing::Values(PassPopupCase{"PlainClaim", 7, 0, false, {"BoxView"}},
+                      PassPopupCase{"VideoClaim", 7, 0, true, {"BoxView"}},
+                      // The fifth level's chest room first, then the offer.
+                      PassPopupCase{"FifthLevel", 10, 0, false, {"ChestRoom", "BoxView"}},
+                      // Three stored keys: the scheduler's room instead of the offer.
+                      PassPopupCase{"ThreeKeys", 7, 3, false, {"ChestRoom"}},
+                      PassPopupCase{"FifthLevelAndThreeKeys", 10, 3, false, {"ChestRoom", "ChestRoom"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only one result so far: the scheduler has nothing to show, and the flow goes on at once.
+TEST_F(BrevoResultTest, WithNoOfferDueTheClaimGoesStraightOn) {
+  PopupMan::Instance()->AddResultCount();
+  PopWin(7, 10, 1.0f);
+  Press(R::CLAIM_BUTTON);
+  ASSERT_TRUE(UntilLanded());
+  RunFor(1.1f);
+  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_EQ(PopupMan::Instance()->lastPopCount, 0);
+}
+
+// After a lost level the way on is the restart or the close: no offer stands before either, the
+// result still counts towards the next one.
+TEST_F(BrevoResultTest, AfterALostLevelNoOfferStandsBeforeTheNextRun) {
+  for (const char* button : {R::RESTART_BUTTON, R::CLOSE_BUTTON}) {
+    SCOPED_TRACE(button);
+    PopupMan::Instance()->AddResultCount();
+    PopupMan::Instance()->AddResultCount();
+    PlayerMan::Instance()->SetCurrentKeyCount(3);
+    PopFailure(4);
+    Named(button)->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(dialogs()->HasDialog());
+    Frames(1);
+    EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+    EXPECT_EQ(PopupMan::Instance()->lastPopCount, 0);
+    EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 3);
+    if (engine::GameObject::Find("Canvas") == nullptr) {
+      canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+      liveCanvas = canvas;
+    }
+  }
+}
 
 // --- the failure buttons ----------------------------------------------------------------------
 

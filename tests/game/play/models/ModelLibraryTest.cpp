@@ -258,7 +258,7 @@ TEST_F(ModelLibraryTest, PropsThatCarryNoTextureHaveAMaterial) {
     EXPECT_FALSE(engine::Material::Load(MODELS + material)->isFallback);
   }
   for (const char* mesh : {"saw", "wall", "spikes", "door_frame", "door_panel", "finish_arch", "finish_line", "confetti",
-                           "gold", "diamond", "rail", "road", "road_1", "road_100"}) {
+                           "gold", "diamond", "key", "rail", "road", "road_1", "road_100"}) {
     EXPECT_TRUE(engine::MeshLibrary::Has(MODELS + mesh)) << mesh;
   }
 }
