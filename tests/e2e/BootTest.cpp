@@ -183,7 +183,11 @@ TEST(Autoplay, OverLevelsOneToFifteenTheBotMeetsTheDialogsBetweenLevelsAndWinsEa
       EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "ChestRoom"), dialogs.end()) << "every fifth level";
     }
   }
-  for (const char* dialog : {"ResultView", "ChestRoom", "SkinUnlock"}) EXPECT_EQ(met.count(dialog), 1u) << dialog;
+  // The result, the chest room, the skin unlock, the daily bonus, the video offers (the free trial
+  // skin and the wheel share the one offer view) and the wheel itself.
+  for (const char* dialog : {"ResultView", "ChestRoom", "SkinUnlock", "DailyRewardView", "BoxView", "WheelView"}) {
+    EXPECT_EQ(met.count(dialog), 1u) << dialog;
+  }
   EXPECT_GT(upgrades, 0) << "no upgrade bought";
   EXPECT_EQ(r.output.find("AutoPlayer: dialog"), std::string::npos) << "no dialog was stuck or unknown";
 }
