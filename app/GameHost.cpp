@@ -140,6 +140,7 @@ int GameHost::Run() {
   root.emplace();
   if (!options_.serverConfigUrl.empty()) AppState::Instance()->UnionAdsUrl = options_.serverConfigUrl;
   if (!options_.feedbackEmail.empty()) AppState::Instance()->FeedBackEmail = options_.feedbackEmail;
+  AppState::Instance()->debug = options_.debug;
   engine::Log::Info("brevo {} starting, data folder {}", BREVO_VERSION, engine::DataDir::Get());
 
   engine::KeyValueStore& store = engine::KeyValueStore::Get();

@@ -10,6 +10,8 @@
 #include "game/boot/LoadingResourcesScene.hpp"
 #include "game/boot/LoadingScene.hpp"
 #include "game/play/BrevoGameScene.hpp"
+#include "game/ui/BrevoMenuScene.hpp"
+#include "game/ui/SelectScene.hpp"
 
 namespace brevo {
 namespace {
@@ -56,6 +58,8 @@ void RegisterGameScenes() {
   scenes.RegisterScene(FIRST_SCENE, BuildStartScene);
   scenes.RegisterScene(LOADING_RESOURCES_SCENE, BuildLoadingResourcesScene);
   scenes.RegisterScene(GAME_SCENE, BrevoGameScene::BuildScene);
+  scenes.RegisterScene(MENU_SCENE, BrevoMenuScene::BuildScene);
+  scenes.RegisterScene(SELECT_SCENE, SelectScene::BuildScene);
 }
 
 }  // namespace brevo

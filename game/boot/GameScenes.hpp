@@ -4,7 +4,8 @@
 
 namespace brevo {
 
-// StartScene (GamePrepare and LoadingScene), LoadingResourcesScene and Brevo_GameScene.
+// StartScene (GamePrepare and LoadingScene), LoadingResourcesScene, Brevo_GameScene, the home view
+// Brevo_MenuScene and the game selection SelectScene.
 void RegisterGameScenes();
 
 }  // namespace brevo

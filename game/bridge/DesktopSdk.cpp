@@ -120,7 +120,19 @@ DesktopSdk::Answer DesktopSdk::Dispatch(const std::string& method, const SdkArgs
     ShowRewardVideo();
     return {};
   }
-  if (method == "isShowNativeAd") return yes(false);
+  if (method == "showNativeAd") {
+    if (!str(0, a) || !num(1, n) || !num(2, m)) return badArgs();
+    nativeShown_ = true;
+    nativeX_ = std::max(0, n);
+    nativeY_ = std::max(0, m);
+    return {};
+  }
+  if (method == "removeNativeAd") {
+    if (!str(0, a)) return badArgs();
+    nativeShown_ = false;
+    return {};
+  }
+  if (method == "isShowNativeAd") return yes(nativeShown_);
   if (method == "vibrateShort" || method == "vibrateLong") {
     const bool isLong = method == "vibrateLong";
     Vibrate(isLong ? LONG_SHAKE_SECONDS : SHORT_SHAKE_SECONDS, FULL_SHAKE, isLong ? "long" : "short");

@@ -49,6 +49,12 @@ class DesktopSdk : public INativeSdk {
   // What a presenter draws.
   const DesktopAdPanel* panel() const { return panel_ ? &*panel_ : nullptr; }
   bool bannerShown() const { return bannerShown_; }
+  // The native slot ("showNativeAd" placement, x, y): shown or not, and where. x is the slot's
+  // inset from the left and right edges, y how far its bottom stands above the banner's strip,
+  // both in screen pixels.
+  bool nativeShown() const { return nativeShown_; }
+  int nativeX() const { return nativeX_; }
+  int nativeY() const { return nativeY_; }
   // The screen shake of a vibration: its strength (1 full, "light" weaker) and time left.
   float shakeStrength() const { return shakeSecondsLeft_ > 0.0f ? shakeStrength_ : 0.0f; }
   float shakeSecondsLeft() const { return shakeSecondsLeft_; }
@@ -96,6 +102,9 @@ class DesktopSdk : public INativeSdk {
   AdSlot videoSlot_;
   std::optional<DesktopAdPanel> panel_;
   bool bannerShown_ = false;
+  bool nativeShown_ = false;
+  int nativeX_ = 0;
+  int nativeY_ = 0;
   float shakeSecondsLeft_ = 0.0f;
   float shakeStrength_ = 0.0f;
   int reviewPrompts_ = 0;

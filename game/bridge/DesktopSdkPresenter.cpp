@@ -9,15 +9,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevo {
 namespace {
 
 constexpr float BANNER_HEIGHT_SHARE = 0.08f;  // of the screen height
+constexpr float NATIVE_HEIGHT_SHARE = 0.12f;  // of the screen height
 constexpr float SHAKE_AMPLITUDE = 0.12f;       // world units at full strength
 const glm::vec4 PANEL_COLOR{0.08f, 0.09f, 0.14f, 0.96f};
 const glm::vec4 BANNER_COLOR{0.12f, 0.32f, 0.62f, 1.0f};
+const glm::vec4 NATIVE_COLOR{0.16f, 0.46f, 0.36f, 1.0f};
 const glm::vec4 SKIP_COLOR{0.95f, 0.95f, 0.95f, 0.9f};
 
 void DrawText(engine::Renderer2D& r2d, const std::string& text, int size, glm::vec4 color, glm::vec2 centre) {
@@ -47,6 +50,13 @@ engine::Rect2D DesktopSdkPresenter::SkipButtonRect(int w, int h) const {
   const float bw = w * 0.22f;
   const float bh = h * 0.05f;
   return {w - bw - w * 0.04f, h * 0.04f, bw, bh};
+}
+
+engine::Rect2D DesktopSdkPresenter::NativeSlotRect(const DesktopSdk& sdk, int w, int h) {
+  const float x = std::min(float(sdk.nativeX()), w * 0.25f);
+  const float sh = h * NATIVE_HEIGHT_SHARE;
+  const float bottom = h - h * BANNER_HEIGHT_SHARE - float(sdk.nativeY());
+  return {x, std::max(0.0f, bottom - sh), w - 2.0f * x, sh};
 }
 
 void DesktopSdkPresenter::Run(engine::Stage stage, float) {
@@ -97,6 +107,11 @@ void DesktopSdkPresenter::Render(engine::Renderer2D& r2d) {
   if (!sdk) return;
   const float w = float(screenW_), h = float(screenH_);
   const int textSize = static_cast<int>(h * 0.03f);
+  if (sdk->nativeShown()) {
+    const engine::Rect2D slot = NativeSlotRect(*sdk, screenW_, screenH_);
+    r2d.DrawQuad(slot, nullptr, {}, NATIVE_COLOR);
+    DrawText(r2d, "Brevo · native advert", textSize, glm::vec4(1.0f), {slot.x + slot.w / 2, slot.y + slot.h / 2});
+  }
   if (sdk->bannerShown()) {
     const float bh = h * BANNER_HEIGHT_SHARE;
     r2d.DrawQuad({0, h - bh, w, bh}, nullptr, {}, BANNER_COLOR);

@@ -1,5 +1,6 @@
 #pragma once
-// Draws what the desktop SDK simulates: the banner strip at the bottom, the full-screen advert
+// Draws what the desktop SDK simulates: the banner strip at the bottom, the native advert slot
+// above it, the full-screen advert
 // panels with their countdown and the rewarded video's skip button, and the screen shake of a
 // vibration. Touches on the skip button press it. Installed once per engine by the app.
 #include "engine/core/Engine.hpp"
@@ -24,6 +25,9 @@ class DesktopSdkPresenter : public engine::EngineService, public engine::FrameSy
 
   // Where the skip button is drawn, in screen pixels (for the bot and tests).
   engine::Rect2D SkipButtonRect(int screenWidth, int screenHeight) const;
+  // Where the native slot is drawn, in screen pixels (origin top-left): across the screen within
+  // the SDK's x inset, its bottom y pixels above the banner's strip.
+  static engine::Rect2D NativeSlotRect(const DesktopSdk& sdk, int screenWidth, int screenHeight);
 
  private:
   void HandleTouches(DesktopSdk& sdk);

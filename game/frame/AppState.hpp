@@ -1,8 +1,8 @@
 #pragma once
 // What the family's frame changes while the program runs: the running game's resource and scene
 // prefixes (AppsMan::SelectApp), the settings that the settings file or the command line give,
-// the interstitial intervals the server configuration may change, the cross-promotion flags and
-// the once-per-run boot mark. It lives as long as the game's composition root, so each run, and
+// the interstitial intervals the server configuration may change, the cross-promotion flags,
+// the once-per-run boot mark and whether the developers' tools are on. It lives as long as the game's composition root, so each run, and
 // each test, starts from these values. The fixed values are in AppConstant.
 #include "game/frame/PersistentSingleton.hpp"
 
@@ -31,6 +31,10 @@ class AppState : public PersistentSingleton<AppState> {
 
   // The first scene's one-time set-up has run (GamePrepare).
   bool gamePrepared = false;
+
+  // The developers' tools (--debug): the clear buttons that wipe the whole store and the level
+  // select. Off for players, who must never lose their profile to one tap.
+  bool debug = false;
 };
 
 }  // namespace brevo

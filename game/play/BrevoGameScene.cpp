@@ -160,6 +160,18 @@ void BuildUpgrades(BrevoGameView* view, engine::GameObject* canvas) {
   view->ndUpgrades = row;
 }
 
+// Beside the settings: back to the home view, and with --debug the store-wiping clear.
+void BuildBackAndClear(BrevoGameView* view, engine::GameObject* top) {
+  view->ndBack = UiObject("Back", top, {0.0f, 0.5f}, {170.0f, 0.0f}, {70.0f, 70.0f});
+  Utils::SetSpriteFrame(view->ndBack->AddComponent<engine::Image>(), "UI", "icon_home");
+  OnTap(view->ndBack.Get(), view, &BrevoGameView::OnBackClicked);
+  if (!AppState::Instance()->debug) return;
+  view->ndClear = UiObject("Clear", top, {0.0f, 0.5f}, {285.0f, 0.0f}, {120.0f, 60.0f});
+  Utils::SetSpriteFrame(view->ndClear->AddComponent<engine::Image>(), "UI", "btn_grey");
+  Label("Text", view->ndClear.Get(), {0.5f, 0.5f}, {0.0f, 0.0f}, "Clear", 28);
+  OnTap(view->ndClear.Get(), view, &BrevoGameView::OnClearClicked);
+}
+
 void BuildUi(BrevoGameView* view) {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -175,6 +187,7 @@ void BuildUi(BrevoGameView* view) {
   view->ndSetting = UiObject("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
   Utils::SetSpriteFrame(view->ndSetting->AddComponent<engine::Image>(), "UI", "icon_settings");
   OnTap(view->ndSetting.Get(), view, &BrevoGameView::OnSettingClicked);
+  BuildBackAndClear(view, top);
 
   engine::GameObject* progress = UiObject("LevelProgress", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {500.0f, 30.0f});
   Utils::SetSpriteFrame(progress->AddComponent<engine::Image>(), "UI", "progress_bg");

@@ -249,6 +249,8 @@ void BrevoGameView::OnStartClicked() {
   if (BrevoCameraFlow* flow = FlowOf(camera)) flow->StartFlow(FOLLOW_LOCK);
   if (BrevoCameraFlow* flow = FlowOf(bg)) flow->StartFlow(FOLLOW_LOCK);
   SetActive(ndSetting, false);
+  SetActive(ndBack, false);
+  SetActive(ndClear, false);
   if (engine::Rigidbody* rb = playerRb_.Get()) rb->SetFreezeRotation(true);
   gameStep_ = GameStep::Start;
 }

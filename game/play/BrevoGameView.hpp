@@ -84,6 +84,9 @@ class BrevoGameView : public engine::Component {
   // The upgrade buttons, offered before a run only.
   engine::Handle<engine::GameObject> ndUpgrades;
   engine::Handle<engine::GameObject> ndSetting;
+  // Back to the home view, and the developers' clear (only with --debug); before a run only.
+  engine::Handle<engine::GameObject> ndBack;
+  engine::Handle<engine::GameObject> ndClear;
   engine::Handle<engine::GameObject> ndTopUI;
   engine::Handle<engine::GameObject> fps;
   engine::Handle<engine::GameObject> ndLevelStep;
@@ -142,6 +145,7 @@ class BrevoGameView : public engine::Component {
   void OnStartClicked();
   void OnSettingClicked();
   void OnBackClicked();
+  // Only with --debug: deletes every stored value and opens the level select.
   void OnClearClicked();
   void OnSkinClicked();
   void OnPauseClicked();

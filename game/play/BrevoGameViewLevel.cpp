@@ -9,6 +9,7 @@
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
+#include "game/frame/SceneNames.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/LevelStep.hpp"
@@ -24,8 +25,6 @@
 
 namespace brevo {
 namespace {
-
-constexpr const char* MENU_SCENE = "Brevo_MenuScene";
 
 // The level to build: the configured one, or the last one past the end of the table.
 std::int32_t PlayableLevel(std::int32_t id) {
@@ -103,6 +102,12 @@ void BrevoGameView::OnBackClicked() {
 }
 
 void BrevoGameView::OnClearClicked() {
+  // Wiping the store is a developers' tool: without --debug the control does not exist, and a
+  // call from anywhere else must not lose a player's profile either.
+  if (!AppState::Instance()->debug) {
+    engine::Log::Warn("BrevoGameView: clear is a developers' tool, the store is kept without --debug");
+    return;
+  }
   PlayButton();
   engine::KeyValueStore::Get().DeleteAll();
   BrevoDebugComponent::CreateAndPop();

@@ -120,9 +120,12 @@ bool AdsManager::IsShowNativeAd(const std::string& placement) {
   return Sdk().CallStaticReturnInt("isShowNativeAd", {placement}) > 0;
 }
 
-void AdsManager::ShowNativeAd(const std::string& placement, int, int) { IsShowNativeAd(placement); }
+void AdsManager::ShowNativeAd(const std::string& placement, int x, int y) {
+  if (IsShowNativeAd(placement)) return;
+  Sdk().CallStatic("showNativeAd", {placement, x, y});
+}
 
-void AdsManager::RemoveNativeAd(const std::string& placement) { IsShowNativeAd(placement); }
+void AdsManager::RemoveNativeAd(const std::string& placement) { Sdk().CallStatic("removeNativeAd", {placement}); }
 
 std::string AdsManager::GetAdsPlaceName(AdsPlace place) {
   switch (place) {

@@ -45,7 +45,9 @@ class AdsManager : public PersistentSingleton<AdsManager>, public INativeAdCallb
   bool IsRewardVideoReady();
   void ShowRewardVideoAd(const std::string& placement);
 
-  // Native adverts are never shown: these only ask the SDK.
+  // The native advert slot, as the banner: shown ("showNativeAd" with the placement and the
+  // offsets x, y in screen pixels) only when the SDK says it is not showing already; removed
+  // ("removeNativeAd") without asking.
   bool IsShowNativeAd(const std::string& placement);
   void ShowNativeAd(const std::string& placement, int x, int y);
   void RemoveNativeAd(const std::string& placement);

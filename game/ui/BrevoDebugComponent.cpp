@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -37,6 +38,10 @@ void BrevoDebugComponent::Register() {
 }
 
 void BrevoDebugComponent::CreateAndPop() {
+  if (!AppState::Instance()->debug) {
+    engine::Log::Warn("BrevoDebugComponent: the level select is a developers' tool, not opened without --debug");
+    return;
+  }
   auto* dlg = dialog_parts::Instantiate<BrevoDebugComponent>(AppState::Instance()->GamePrefix + TEMPLATE, "BrevoDebugComponent");
   if (dlg == nullptr) return;
   dlg->Popup();

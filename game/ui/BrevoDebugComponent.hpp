@@ -1,7 +1,8 @@
 #pragma once
 // The level-select dialog ("Prefabs/DebugView" of the running game) for trying levels out: it
 // starts at the player's level, + and - step it (never below 1) and confirm stores it and starts
-// the game scene there. Closing leaves the stored level as it was.
+// the game scene there. Closing leaves the stored level as it was. It is a developers' tool: it
+// opens only with the app's --debug (AppState::debug).
 //
 //   BrevoDebugComponent::CreateAndPop();
 #include "engine/core/Component.hpp"
@@ -25,7 +26,8 @@ class BrevoDebugComponent : public engine::Component {
   static constexpr const char* CLOSE_BUTTON = "btnDebugClose";
   static constexpr const char* GOLD_TOGGLE = "tglDebugGold";
 
-  // Opens the dialog; without the template the miss is logged and nothing opens.
+  // Opens the dialog; without --debug, or without the template, the refusal is logged and nothing
+  // opens.
   static void CreateAndPop();
   // The component type "BrevoDebugComponent" and its handlers; calling again is harmless.
   static void Register();

@@ -7,6 +7,7 @@
 #include "game/ui/BrevoDailyBonusItemComponent.hpp"
 #include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoGetSkinComponent.hpp"
+#include "game/ui/BrevoMainHome.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/BrevoSkinItemComponent.hpp"
 #include "game/ui/BrevoSkinPageComponent.hpp"
@@ -15,11 +16,15 @@
 #include "game/ui/DiamondsComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
+#include "game/ui/ImportComponent.hpp"
 #include "game/ui/LackDiamondsComponent.hpp"
 #include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NativeAdsComponent.hpp"
 #include "game/ui/NoticeComponent.hpp"
 #include "game/ui/NumberAnimation.hpp"
 #include "game/ui/PageView.hpp"
+#include "game/ui/PlayerOtherComponent.hpp"
+#include "game/ui/SelectGameItem.hpp"
 #include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
 #include "game/ui/UpgradeItem.hpp"
@@ -50,6 +55,11 @@ void RegisterDialogComponents() {
   UpgradeItem::Register();
   BrevoDailyBonusComponent::Register();
   BrevoDailyBonusItemComponent::Register();
+  BrevoMainHome::Register();
+  ImportComponent::Register();
+  NativeAdsComponent::Register();
+  PlayerOtherComponent::Register();
+  SelectGameItem::Register();
 }
 
 }  // namespace brevo

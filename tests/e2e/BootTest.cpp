@@ -64,7 +64,7 @@ TEST(Boot, HelpListsEveryOption) {
   const auto r = brevo::test::RunProcess({BREVO_EXE, "--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--ads", "--ad-seconds",
-                          "--server-config-url"}) {
+                          "--server-config-url", "--debug"}) {
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
   }
 }

@@ -1,6 +1,8 @@
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/play/BrevoGameView.hpp"
+#include "game/ui/BrevoMainHome.hpp"
+#include "game/ui/SelectGameItem.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -71,6 +74,41 @@ TEST_F(GameScenesTest, LaterEntriesDoNotStartTheLogicOrTheProcessAgain) {
   EXPECT_EQ(Occurrences(log, "LogicMan OnGameEnter"), 1);
   EXPECT_EQ(engine::FindObjectsOfType<NativeCallBack>(true).size(), 1u);
   EXPECT_EQ(engine::FindObjectsOfType<GamePrepare>(true).size(), 1u);
+}
+
+// The registered scenes as a player goes round them: from the game to the home view by back, the
+// home's start into the game, and from the game selection through the loading screen into the game.
+TEST_F(GameScenesTest, TheHomeViewAndTheGameSelectionLeadBackIntoTheGame) {
+  SetUpGame();
+  ASSERT_TRUE(engine().scenes().LoadScene(FIRST_SCENE));
+  Frames(3);
+  BrevoGameView* view = engine::FindObjectOfType<BrevoGameView>();
+  ASSERT_NE(view, nullptr);
+  view->OnBackClicked();
+  Frames(2);
+  auto* home = engine::FindObjectOfType<BrevoMainHome>();
+  ASSERT_NE(home, nullptr) << "the home view is a registered scene";
+  home->StartClicked();
+  Frames(2);
+  ASSERT_NE(engine::FindObjectOfType<BrevoGameView>(), nullptr);
+
+  ASSERT_TRUE(engine().scenes().LoadScene(SELECT_SCENE));
+  Frames(2);
+  std::vector<SelectGameItem*> entries = engine::FindObjectsOfType<SelectGameItem>();
+  ASSERT_FALSE(entries.empty()) << "the game selection is a registered scene";
+  auto own = std::find_if(entries.begin(), entries.end(), [](SelectGameItem* e) { return e->appName == AppName::Brevo; });
+  ASSERT_NE(own, entries.end());
+  (*own)->OnClicked();
+  bool back = false;
+  for (int i = 0; i < 5000 && !back; ++i) {
+    Frames(1);
+    back = engine().scenes().history().back() == GAME_SCENE && engine::FindObjectOfType<BrevoGameView>() != nullptr;
+    if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(back);
+  EXPECT_EQ(engine().scenes().history(),
+            (std::vector<std::string>{"StartScene", "Brevo_GameScene", "Brevo_MenuScene", "Brevo_GameScene",
+                                      "SelectScene", "LoadingResourcesScene", "Brevo_GameScene"}));
 }
 
 }  // namespace

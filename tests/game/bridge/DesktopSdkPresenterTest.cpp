@@ -61,6 +61,28 @@ TEST_F(DesktopSdkPresenterTest, BannerStripIsDrawnAtTheBottomOnlyWhileShown) {
   EXPECT_EQ(QuadsCovering(bottom), 0);
 }
 
+// The native slot is a panel above the banner's strip, raised by its y offset, drawn only while
+// shown; it never covers the banner's place.
+TEST_F(DesktopSdkPresenterTest, NativeSlotIsDrawnAboveTheBannerOnlyWhileShown) {
+  Frames(1);
+  const auto& r2d = engine::Renderer::Get().renderer2D();
+  const int w = r2d.screenWidth(), h = r2d.screenHeight();
+  ASSERT_GT(w, 0);
+  const glm::vec2 bannerPlace{w / 2.0f, h - 5.0f};
+  for (int offsetY : {0, 40}) {
+    SCOPED_TRACE(offsetY);
+    AndroidUtils::Instance()->CallStatic("showNativeAd", {std::string("ads"), 0, offsetY});
+    Frames(1);
+    const engine::Rect2D slot = DesktopSdkPresenter::NativeSlotRect(*sdk, w, h);
+    EXPECT_NEAR(slot.y + slot.h, h * 0.92f - static_cast<float>(offsetY), 1.0f);
+    EXPECT_GE(QuadsCovering({slot.x + slot.w / 2, slot.y + slot.h / 2}), 1);
+    EXPECT_EQ(QuadsCovering(bannerPlace), 0);
+    AndroidUtils::Instance()->CallStatic("removeNativeAd", {std::string("ads")});
+    Frames(1);
+    EXPECT_EQ(QuadsCovering({slot.x + slot.w / 2, slot.y + slot.h / 2}), 0);
+  }
+}
+
 TEST_F(DesktopSdkPresenterTest, RewardedVideoCoversTheScreenAndItsSkipButtonSkips) {
   AndroidUtils::Instance()->CallStatic("showRewardVideoAd", {});
   Frames(1);

@@ -292,6 +292,24 @@ TEST_F(DesktopSdkTest, BannerStripShownUntilRemoved) {
   EXPECT_FALSE(sdk.bannerShown());
 }
 
+TEST_F(DesktopSdkTest, NativeSlotShownWithItsOffsetsUntilRemovedAndAskedAboutTruly) {
+  DesktopSdk& sdk = Use();
+  AdsManager& ads = *AdsManager::Instance();
+  EXPECT_FALSE(ads.IsShowNativeAd("ads"));
+  ads.ShowNativeAd("ads", 12, 34);
+  EXPECT_TRUE(sdk.nativeShown());
+  EXPECT_EQ(sdk.nativeX(), 12);
+  EXPECT_EQ(sdk.nativeY(), 34);
+  EXPECT_TRUE(ads.IsShowNativeAd("ads"));
+  ads.RemoveNativeAd("ads");
+  EXPECT_FALSE(sdk.nativeShown());
+  EXPECT_FALSE(ads.IsShowNativeAd("ads"));
+
+  utils().CallStatic("showNativeAd", {"ads"});
+  EXPECT_FALSE(sdk.nativeShown()) << "without its offsets the call is refused";
+  EXPECT_TRUE(engine::Log::Captured("DesktopSdk bad arguments for showNativeAd"));
+}
+
 // --- analytics, vibration, review, share -------------------------------------------------------------
 
 TEST_F(DesktopSdkTest, AnalyticsAppendOneJsonLinePerEvent) {

@@ -2,11 +2,14 @@
 
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/data/ConfigMan.hpp"
+#include "game/frame/AppState.hpp"
+#include "game/frame/SceneNames.hpp"
 #include "game/play/MultiReward.hpp"
 #include "game/play/Pencil.hpp"
 #include "game/play/PlayMarkers.hpp"
@@ -15,6 +18,8 @@
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
+#include "game/ui/BrevoMainHome.hpp"
+#include "game/ui/BrevoMenuScene.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/DialogComponents.hpp"
@@ -74,6 +79,56 @@ TEST_F(BrevoGameSceneTest, TappingTheSkinButtonOpensTheStoreWithoutStartingTheRu
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open.back()->name(), "SkinView");
   EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+}
+
+// Back goes to the home view before a run; the first drag takes it away with the settings.
+TEST_F(BrevoGameSceneTest, TheBackButtonGoesHomeBeforeARunAndGoesAwayWithTheRun) {
+  engine().scenes().RegisterScene(MENU_SCENE, BrevoMenuScene::BuildScene);
+  ShowDialogs();
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  ASSERT_TRUE(built->ndBack);
+  EXPECT_TRUE(built->ndBack->activeInHierarchy());
+  built->OnStartClicked();
+  EXPECT_FALSE(built->ndBack->activeInHierarchy());
+  engine::DestroyImmediate(built->gameObject());
+  engine::DestroyImmediate(engine::GameObject::Find("Canvas"));
+
+  built = BrevoGameScene::Build();
+  Step();
+  TapOn(built->ndBack.Get());
+  Step();
+  EXPECT_TRUE(SceneLoaded(MENU_SCENE));
+  EXPECT_NE(engine::FindObjectOfType<BrevoMainHome>(), nullptr) << "the home view was built";
+}
+
+// The store-wiping clear exists only with --debug; then a tap wipes the store and opens the level
+// select, and the run still waits for its drag.
+TEST_F(BrevoGameSceneTest, TheClearButtonExistsOnlyWithDebug) {
+  ShowDialogs();
+  PlayerMan::Instance()->ForceSetLevel(3);
+  // Today's bonus claimed: nothing stands over the buttons before the run.
+  PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  EXPECT_FALSE(built->ndClear);
+  EXPECT_EQ(Named("Clear"), nullptr);
+  engine::DestroyImmediate(built->gameObject());
+  engine::DestroyImmediate(engine::GameObject::Find("Canvas"));
+
+  AppState::Instance()->debug = true;
+  built = BrevoGameScene::Build();
+  Step();
+  ASSERT_TRUE(built->ndClear);
+  ASSERT_TRUE(engine::KeyValueStore::Get().HasKey(PlayerMan::PLAYER_KEY));
+  TapOn(built->ndClear.Get());
+  EXPECT_FALSE(engine::KeyValueStore::Get().HasKey(PlayerMan::PLAYER_KEY));
+  const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open.back()->name(), "DebugView");
+  EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
+  built->OnStartClicked();
+  EXPECT_FALSE(built->ndClear->activeInHierarchy());
 }
 
 // The upgrade buttons of the scene as built: a finger on one buys it at the table's price and

@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/services/AudioPlayer.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
@@ -22,6 +23,7 @@ TEST_F(GameViewDialogTest, SettingsButtonOpensTheSettingsDialog) {
 }
 
 TEST_F(GameViewDialogTest, ClearButtonEmptiesTheStoreAndOpensTheLevelSelect) {
+  AppState::Instance()->debug = true;
   StartView();
   PlayerMan::Instance()->ForceSetLevel(4);
   AudioPlayer::Instance()->SetMusicOn(false);
@@ -36,6 +38,18 @@ TEST_F(GameViewDialogTest, ClearButtonEmptiesTheStoreAndOpensTheLevelSelect) {
   ASSERT_NE(Named("DebugView"), nullptr);
   EXPECT_TRUE(dialogs()->IsTopestDialog(Named("DebugView")));
   EXPECT_EQ(TextOf("LevelLabel"), "Level:4") << "the level the player was on";
+}
+
+// Without --debug the handler keeps the profile even when something calls it.
+TEST_F(GameViewDialogTest, WithoutDebugClearKeepsTheStoreAndOpensNothing) {
+  StartView();
+  PlayerMan::Instance()->ForceSetLevel(4);
+  view->OnClearClicked();
+  Frames(1);
+  EXPECT_TRUE(engine::KeyValueStore::Get().HasKey(PlayerMan::PLAYER_KEY));
+  EXPECT_EQ(Stored().level, 4);
+  EXPECT_EQ(Named("DebugView"), nullptr);
+  EXPECT_FALSE(dialogs()->HasDialog());
 }
 
 }  // namespace

@@ -91,13 +91,19 @@ TEST_F(AdsManagerTest, EachOperationCallsTheContractMethodsWithTheirArguments) {
        {{"isRewardVideoReady", 0}},
        [](AdsManager& a) { a.ShowRewardVideoAd("StoreMan"); },
        {{K::Int, "isRewardVideoReady", {}}}},
-      {"native advert only asked about",
-       {},
+      {"native advert shown with its offsets when none is showing, removed without asking",
+       {{"isShowNativeAd", 0}},
        [](AdsManager& a) {
          a.ShowNativeAd("ads", 10, 20);
          a.RemoveNativeAd("ads");
        },
-       {{K::Int, "isShowNativeAd", {"ads"}}, {K::Int, "isShowNativeAd", {"ads"}}}},
+       {{K::Int, "isShowNativeAd", {"ads"}},
+        {K::Void, "showNativeAd", {"ads", 10, 20}},
+        {K::Void, "removeNativeAd", {"ads"}}}},
+      {"native advert not shown again while one is showing",
+       {{"isShowNativeAd", 1}},
+       [](AdsManager& a) { a.ShowNativeAd("ads", 0, 0); },
+       {{K::Int, "isShowNativeAd", {"ads"}}}},
   };
   for (const ContractCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "game/boot/GameScenes.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "tests/game/ui/DialogFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ namespace {
 
 class DebugTest : public DialogTest {
  protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    AppState::Instance()->debug = true;  // the level select is a developers' tool
+  }
   void Open(std::int32_t storedLevel) {
     PlayerMan::Instance()->ForceSetLevel(storedLevel);
     BrevoDebugComponent::CreateAndPop();
@@ -117,6 +122,14 @@ TEST_F(DebugTest, TheGoldSwitchOnlyClicks) {
   EXPECT_EQ(StoredLevel(), 3);
   EXPECT_TRUE(dialogs()->HasDialog());
   EXPECT_FALSE(SceneLoaded(GAME_SCENE));
+}
+
+TEST_F(DebugTest, WithoutDebugTheLevelSelectDoesNotOpen) {
+  AppState::Instance()->debug = false;
+  BrevoDebugComponent::CreateAndPop();
+  Frames(1);
+  EXPECT_EQ(Named("DebugView"), nullptr);
+  EXPECT_FALSE(dialogs()->HasDialog());
 }
 
 }  // namespace
