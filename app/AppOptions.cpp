@@ -37,6 +37,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
   cli.add_option("--fps-cap", o.fpsCap, "At most this many frames per second in a window (default 60, 0 for none)")
       ->check(CLI::Range(0, 1000));
+  cli.add_option("--preview-dialog", o.previewDialog,
+                 "Open this dialog template over the game view with sample data (ResultView, SettingView, ...)");
+  cli.add_option("--dump-ui", o.dumpUi,
+                 "At the last frame, write every visible text and button (name, rectangle in window pixels) as JSON");
   cli.add_flag("--show-fps", o.showFps, "Show the average and worst frame time of the last second (F3 toggles it)");
   try {
     cli.parse(argc, argv);

@@ -17,6 +17,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/FrameTimeOverlay.hpp"
+#include "engine/ui/UiDump.hpp"
+#include "game/boot/DialogPreview.hpp"
 #include "game/boot/GameRoot.hpp"
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
@@ -28,6 +30,7 @@
 #include "game/play/AutoPlayer.hpp"
 
 #include <SDL.h>
+#include <fmt/ranges.h>
 
 #include <cerrno>
 #include <csignal>
@@ -157,6 +160,14 @@ int GameHost::Run() {
   DesktopSdkPresenter::Install();
 
   SetUpGame();
+  if (!options_.previewDialog.empty()) {
+    if (!DialogPreview::Known(options_.previewDialog)) {
+      engine::Log::Error("--preview-dialog {}: no such dialog; known: {}", options_.previewDialog,
+                         fmt::join(DialogPreview::Names(), ", "));
+      return 2;
+    }
+    DialogPreview::OpenWhenGameIsReady(options_.previewDialog);
+  }
   if (options_.autoplay) {
     AutoPlayer::Options bot;
     bot.firstLevel = options_.firstLevel;
@@ -170,12 +181,14 @@ int GameHost::Run() {
     // Open the sound device now rather than on the first button press.
     engine::AudioSystem::Get().Open(engine::AudioOutput::Device);
     code = RunWindowed();
+    if (!DumpUi(engine::Window::DrawableWidth(), engine::Window::DrawableHeight())) code = 1;
     CloseWindow();
   } else {
     // Simulated time runs far ahead of the wall clock: sounds follow game frames, unheard.
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
     code = RunHeadless();
+    if (!DumpUi(engine::Device::ScreenWidth(), engine::Device::ScreenHeight())) code = 1;
   }
   engine.SendApplicationQuit();
   // The game's objects may still write the profile as they go: the store closes after them.
@@ -226,6 +239,10 @@ bool GameHost::OpenWindow() {
 void GameHost::CloseWindow() {
   engine::Window::Close();
   SDL_Quit();
+}
+
+bool GameHost::DumpUi(int width, int height) const {
+  return options_.dumpUi.empty() || engine::UiDump::Write(options_.dumpUi, width, height);
 }
 
 void GameHost::HandleWindowKeys() {

@@ -19,6 +19,8 @@ class GameHost {
   int RunWindowed();
   // F11: full screen; F3: the frame-time read-out.
   void HandleWindowKeys();
+  // --dump-ui: the visible interface of the last frame; false when it could not be written.
+  bool DumpUi(int width, int height) const;
 
   AppOptions options_;
 };

@@ -64,7 +64,8 @@ TEST(Boot, HelpListsEveryOption) {
   const auto r = brevo::test::RunProcess({BREVO_EXE, "--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--ads", "--ad-seconds",
-                          "--server-config-url", "--debug"}) {
+                          "--server-config-url", "--debug", "--fps-cap", "--show-fps", "--preview-dialog",
+                          "--dump-ui"}) {
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
   }
 }
@@ -312,4 +313,33 @@ TEST(Window, TheFrameCapHoldsTheFramesPerWallSecond) {
   ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
   EXPECT_LE(std::stod(m[2].str()), 20.5);
   EXPECT_GE(std::stod(m[1].str()), 2.9);
+}
+
+// A designer's look at a dialog: opened over the game view, and what shows written as JSON.
+TEST(Window, APreviewedDialogShowsOverTheGameViewAndTheDumpListsItsButtonsInsideTheWindow) {
+  TempDir data;
+  const std::string dump = data.file("ui.json");
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "120", "--preview-dialog", "SettingView",
+                             "--dump-ui", dump, "--data-dir", data.path().string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json ui = nlohmann::json::parse(ReadFile(dump));
+  const int w = ui.at("window").at("width"), h = ui.at("window").at("height");
+  std::set<std::string> buttons;
+  for (const auto& b : ui.at("buttons")) {
+    buttons.insert(b.at("name").get<std::string>());
+    const auto rect = b.at("rect").get<std::vector<float>>();
+    ASSERT_EQ(rect.size(), 4u);
+    EXPECT_GE(rect[0], 0.0f) << b.dump();
+    EXPECT_GE(rect[1], 0.0f) << b.dump();
+    EXPECT_LE(rect[0] + rect[2], w) << b.dump();
+    EXPECT_LE(rect[1] + rect[3], h) << b.dump();
+  }
+  EXPECT_EQ(buttons.count("btnSettingsClose"), 1u) << ui.dump();
+  EXPECT_EQ(buttons.count("Setting"), 1u) << "the game view is behind it";
+  EXPECT_FALSE(ui.at("texts").empty());
+
+  const auto unknown = RunProcess({BREVO_EXE, "--headless", "--frames", "10", "--preview-dialog", "NoSuchView",
+                                   "--data-dir", data.path().string()});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.output.find("known: ResultView"), std::string::npos) << unknown.output;
 }
