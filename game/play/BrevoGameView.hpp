@@ -83,6 +83,10 @@ class BrevoGameView : public engine::Component {
   // The upgrade buttons, offered before a run only.
   engine::Handle<engine::GameObject> ndUpgrades;
   engine::Handle<engine::GameObject> ndSetting;
+  // The pause button, shown while the run goes (it takes the settings button's place), and the
+  // skip button, shown until the run has ended.
+  engine::Handle<engine::GameObject> ndPause;
+  engine::Handle<engine::GameObject> ndSkip;
   engine::Handle<engine::GameObject> ndTopUI;
   engine::Handle<engine::GameObject> fps;
   engine::Handle<engine::GameObject> ndLevelStep;
@@ -176,6 +180,7 @@ class BrevoGameView : public engine::Component {
   void ProcessTouches();
   void ShowSuccessView();
   void ShowFailView();
+  void HideRunControls();
   engine::Routine DelayShowAds();
   engine::Routine DelayShowWin();
   engine::Routine DelayShowFail();

@@ -17,6 +17,8 @@
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
+#include "game/ui/DialogManager.hpp"
+#include "game/ui/PauseComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 
 #include <string>
@@ -25,6 +27,7 @@ namespace brevo {
 namespace {
 
 constexpr const char* MENU_SCENE = "Brevo_MenuScene";
+constexpr const char* GAME_SCENE_NAME = "GameScene";
 
 // The level to build: the configured one, or the last one past the end of the table.
 std::int32_t PlayableLevel(std::int32_t id) {
@@ -110,7 +113,18 @@ void BrevoGameView::OnSkinClicked() {
   BrevoStoreComponent::CreateAndPop();
 }
 
-void BrevoGameView::OnPauseClicked() { PlayButton(); }
+void BrevoGameView::OnPauseClicked() {
+  PlayButton();
+  // One pause at a time, and none over a dialog or a skip video that already holds the run.
+  if (stopped_ || DialogManager::Instance()->HasDialog()) return;
+  PauseGame();
+  engine::Handle<BrevoGameView> self(this);
+  PauseComponent::CreateAndPop(
+      [self] {
+        if (BrevoGameView* view = self.Get()) view->ResumeGame();
+      },
+      [] { engine::Engine::Get().scenes().LoadScene(AppState::Instance()->ScenePrefix + GAME_SCENE_NAME); });
+}
 
 void BrevoGameView::OnSkipClicked() {
   PauseGame();
