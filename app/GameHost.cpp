@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/input/EventPump.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
@@ -43,6 +44,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 constexpr float HEADLESS_DT = 1.0f / 60.0f;
+constexpr int BACKGROUND_WAIT_MILLIS = 100;
 // Without --frames a headless run has no end of its own; it stops after ten simulated seconds.
 constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 600;
 
@@ -223,28 +225,6 @@ void GameHost::CloseWindow() {
   SDL_Quit();
 }
 
-bool GameHost::PumpEvents() {
-  engine::Engine& engine = engine::Engine::Get();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_WINDOWEVENT) {
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendApplicationFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendApplicationFocus(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: engine.SendApplicationPause(true); break;
-        case SDL_WINDOWEVENT_RESTORED: engine.SendApplicationPause(false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          engine::Input::Get().SetScreenSize(e.window.data1, e.window.data2);
-          break;
-        default: break;
-      }
-    }
-    engine::Input::Get().HandleEvent(e);
-  }
-  return true;
-}
-
 int GameHost::RunWindowed() {
   engine::Engine& engine = engine::Engine::Get();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -253,7 +233,11 @@ int GameHost::RunWindowed() {
   const bool fixedStep = !options_.screenshot.empty();
   for (std::int64_t f = 0; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested();
        ++f) {
-    if (!PumpEvents()) break;
+    // In the background (window unfocused or minimised) the game stands still: nothing to draw
+    // but the events that bring it back.
+    if (engine.inBackground() ? !engine::EventPump::WaitAndPump(BACKGROUND_WAIT_MILLIS) : !engine::EventPump::Pump()) {
+      break;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     engine.Tick(fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq));
     last = now;

@@ -17,7 +17,6 @@ class GameHost {
   void CloseWindow();
   int RunHeadless();
   int RunWindowed();
-  bool PumpEvents();  // false when the window was closed
 
   AppOptions options_;
 };

@@ -253,8 +253,26 @@ std::vector<std::int16_t> AudioSystem::TakeCaptured() {
   return out;
 }
 
+void AudioSystem::OnApplicationPause(bool paused) {
+  if (paused == inBackground_) return;
+  inBackground_ = paused;
+  if (output_ != AudioOutput::Device || !device_) return;
+  ALCdevice* device = AsDevice(device_);
+  const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  using PauseFunction = void(ALC_APIENTRY*)(ALCdevice*);
+  auto fn = alcIsExtensionPresent(device, "ALC_SOFT_pause_device")
+                ? reinterpret_cast<PauseFunction>(alcGetProcAddress(device, name))
+                : nullptr;
+  if (fn == nullptr) {
+    if (!pauseMissingLogged_) Log::Warn("audio: the device cannot pause; sound goes on in the background");
+    pauseMissingLogged_ = true;
+    return;
+  }
+  fn(device);
+}
+
 void AudioSystem::Run(Stage /*stage*/, float /*dt*/) {
-  if (output_ != AudioOutput::FrameDriven || !renderSamples_) return;
+  if (output_ != AudioOutput::FrameDriven || !renderSamples_ || inBackground_) return;
   // Mix by real (unscaled) frame time: sound does not slow down with the game clock.
   renderDebt_ += static_cast<double>(Engine::Get().time().unscaledDeltaTime) * MIX_RATE;
   const double whole = std::floor(renderDebt_);

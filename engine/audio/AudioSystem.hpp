@@ -62,6 +62,9 @@ class AudioSystem : public EngineService, public FrameSystem {
   std::size_t sourceCount() const { return sources_.size(); }
 
   void Run(Stage stage, float dt) override;
+  // In the background the output stands still: the device stops mixing (a frame-driven output
+  // mixes nothing), and every sound goes on from where it was when the app comes back.
+  void OnApplicationPause(bool paused) override;
 
   // Whether this process has called into OpenAL yet (OpenAL reads its configuration and
   // environment only at its first use).
@@ -85,6 +88,8 @@ class AudioSystem : public EngineService, public FrameSystem {
   bool outOfSourcesLogged_ = false;
   double renderDebt_ = 0.0;
   bool capturing_ = false;
+  bool inBackground_ = false;
+  bool pauseMissingLogged_ = false;
   std::vector<std::int16_t> captured_;
   std::vector<std::int16_t> mixBuffer_;
   std::unordered_set<unsigned> sources_;

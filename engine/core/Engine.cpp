@@ -338,6 +338,21 @@ void Engine::ReleasePause(std::string_view reason) {
   if (pauseReasons_.empty()) zeroNextDelta_ = true;
 }
 
+void Engine::SetInBackground(bool background) {
+  if (background == inBackground_) return;
+  inBackground_ = background;
+  Log::Info("the app goes to the {}", background ? "background" : "foreground");
+  if (background) {
+    HoldPause(BACKGROUND_PAUSE);
+  } else {
+    ReleasePause(BACKGROUND_PAUSE);
+  }
+  // A copy: a service may ask for another one while it hears this.
+  const std::vector<EngineService*> services = serviceOrder_;
+  for (EngineService* service : services) service->OnApplicationPause(background);
+  SendApplicationPause(background);
+}
+
 void Engine::SendApplicationPause(bool paused) {
   if (!paused) zeroNextDelta_ = true;
   const size_t n = behaviours_.size();

@@ -49,6 +49,8 @@ inline constexpr int DEFAULT = 0;
 class EngineService {
  public:
   virtual ~EngineService() = default;
+  // The app went to the background (true) or came back (false), see Engine::SetInBackground.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 class Engine {
@@ -101,6 +103,14 @@ class Engine {
   void ReleasePause(std::string_view reason);
   bool PauseHeldBy(std::string_view reason) const { return pauseReasons_.contains(reason); }
   const std::set<std::string, std::less<>>& pauseReasons() const { return pauseReasons_; }
+
+  // The app goes to the background or comes back, as a phone's platform reports it (on the
+  // desktop: its window lost the focus or was minimised). In the background game time stands
+  // still (pause reason BACKGROUND_PAUSE), the services hear it first (the sound stops) and then
+  // every active component gets OnApplicationPause. Only a change does anything.
+  static constexpr const char* BACKGROUND_PAUSE = "background";
+  void SetInBackground(bool background);
+  bool inBackground() const { return inBackground_; }
 
   // Platform notices, forwarded to every active component.
   void SendApplicationPause(bool paused);
@@ -184,6 +194,7 @@ class Engine {
   float fixedAccumulator_ = 0.0f;
   std::set<std::string, std::less<>> pauseReasons_;
   bool zeroNextDelta_ = false;
+  bool inBackground_ = false;
   bool shuttingDown_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;

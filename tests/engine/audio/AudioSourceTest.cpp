@@ -224,4 +224,19 @@ TEST_F(AudioSourceMix, PausedSoundIsSilentUntilUnPaused) {
   EXPECT_GT(Peak(AudioSystem::Get().TakeCaptured()), 5000);
 }
 
+TEST_F(AudioSourceMix, InTheBackgroundNothingIsMixedAndTheSoundGoesOnWhenTheAppComesBack) {
+  AudioSource* s = Source();
+  s->SetLoop(true);
+  s->Play();
+  Frames(1);
+  AudioSystem::Get().StartCapture();
+  engine().SetInBackground(true);
+  Frames(5);
+  EXPECT_TRUE(AudioSystem::Get().TakeCaptured().empty());
+  EXPECT_TRUE(s->isPlaying());
+  engine().SetInBackground(false);
+  Frames(3);
+  EXPECT_GT(Peak(AudioSystem::Get().TakeCaptured()), 5000);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,3 +117,42 @@ TEST_F(TimePauseTest, TheFrameAfterThePauseLiftsDoesNotJump) {
 }
 
 }  // namespace
+
+// The app in the background (a phone's home button, a desktop window losing its focus): game time
+// stands still under its own reason, the services hear it before the components, and only a
+// change of state is told.
+TEST_F(TimePauseTest, InTheBackgroundGameTimeStandsStillAndServicesHearItBeforeComponents) {
+  struct Heard {
+    std::vector<std::string> order;
+  };
+  static Heard* heard = nullptr;
+  Heard log;
+  heard = &log;
+  struct Listener : EngineService {
+    void OnApplicationPause(bool paused) override { heard->order.push_back(paused ? "service:bg" : "service:fg"); }
+  };
+  struct Notice : Component {
+    void OnApplicationPause(bool paused) override { heard->order.push_back(paused ? "component:bg" : "component:fg"); }
+  };
+  Engine::Get().Service<Listener>();
+  GameObject::Create("Notice")->AddComponent<Notice>();
+  Frames(1, DT);
+  Time::Pause("advert");  // an advert's hold outlives the background
+
+  Engine::Get().SetInBackground(true);
+  Engine::Get().SetInBackground(true);
+  EXPECT_TRUE(Time::PausedBy(Engine::BACKGROUND_PAUSE));
+  Time::Unpause("advert");
+  const float stood = Time::time();
+  const int steps = probe->fixedSteps;
+  Frames(60, DT);
+  EXPECT_FLOAT_EQ(Time::time(), stood);
+  EXPECT_EQ(probe->fixedSteps, steps);
+
+  Engine::Get().SetInBackground(false);
+  EXPECT_FALSE(Time::PausedBy(Engine::BACKGROUND_PAUSE));
+  Frames(3, DT);
+  EXPECT_GT(Time::time(), stood);
+  EXPECT_EQ(log.order, (std::vector<std::string>{"service:bg", "component:bg", "service:fg", "component:fg"}));
+  heard = nullptr;
+}
