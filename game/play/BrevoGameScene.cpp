@@ -176,7 +176,7 @@ void BuildControls(BrevoGameView* view, engine::GameObject* canvas, engine::Game
   view->ndSkip = UiObject("Skip", canvas, {1.0f, 1.0f}, {-80.0f, -310.0f}, {100.0f, 100.0f});
   Utils::SetSpriteFrame(view->ndSkip->AddComponent<engine::Image>(), "UI", "icon_skip");
   // The skip costs a video: its badge says so.
-  auto* badge = UiObject("Video", view->ndSkip.Get(), {1.0f, 0.0f}, {-12.0f, 14.0f}, {48.0f, 36.0f})
+  auto* badge = UiObject("Video", view->ndSkip.Get(), {1.0f, 0.0f}, {-22.0f, 20.0f}, {40.0f, 30.0f})
                     ->AddComponent<engine::Image>();
   Utils::SetSpriteFrame(badge, "UI", "icon_video");
   badge->raycastTarget = false;
