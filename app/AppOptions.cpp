@@ -34,6 +34,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   auto* levelsOpt = cli.add_option("--levels", levels, "Levels the bot plays, e.g. 1-10 (default 1-10)");
   cli.add_option("--width", o.width, "Window width")->check(CLI::Range(200, 4000));
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
+  cli.add_option("--fps-cap", o.fpsCap, "At most this many frames per second in a window (default 60, 0 for none)")
+      ->check(CLI::Range(0, 1000));
+  cli.add_flag("--show-fps", o.showFps, "Show the average and worst frame time of the last second (F3 toggles it)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -26,6 +26,8 @@ struct AppOptions {
   int lastLevel = 10;
   int width = 540;
   int height = 960;
+  int fpsCap = 60;        // frames per second at most in a window; 0 for no cap
+  bool showFps = false;   // the frame-time read-out from the start (F3 toggles it)
   // Which settings the command line gave (the settings file does not override those).
   bool adsGiven = false;
   bool adSecondsGiven = false;

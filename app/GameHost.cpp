@@ -11,10 +11,12 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
+#include "engine/platform/FrameLimiter.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
+#include "engine/ui/FrameTimeOverlay.hpp"
 #include "game/boot/GameRoot.hpp"
 #include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
@@ -225,14 +227,28 @@ void GameHost::CloseWindow() {
   SDL_Quit();
 }
 
+void GameHost::HandleWindowKeys() {
+  const engine::Input& input = engine::Input::Get();
+  if (input.GetKeyDown(engine::Key::F11)) engine::Window::SetFullscreen(!engine::Window::isFullscreen());
+  if (input.GetKeyDown(engine::Key::F3)) {
+    engine::FrameTimeOverlay& overlay = engine::FrameTimeOverlay::Get();
+    overlay.SetVisible(!overlay.visible());
+  }
+}
+
 int GameHost::RunWindowed() {
   engine::Engine& engine = engine::Engine::Get();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   // A screenshot run steps a fixed frame time so the picture is the same every time.
   const bool fixedStep = !options_.screenshot.empty();
-  for (std::int64_t f = 0; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested();
-       ++f) {
+  // Where vsync is not honoured the loop would draw as fast as it can; a screenshot run needs no
+  // cap, its frames are not watched.
+  engine::FrameLimiter limiter(fixedStep ? 0 : options_.fpsCap);
+  engine::FrameTimeOverlay::Get().SetVisible(options_.showFps);
+  const Uint64 started = last;
+  std::int64_t f = 0;
+  for (; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested(); ++f) {
     // In the background (window unfocused or minimised) the game stands still: nothing to draw
     // but the events that bring it back.
     if (engine.inBackground() ? !engine::EventPump::WaitAndPump(BACKGROUND_WAIT_MILLIS) : !engine::EventPump::Pump()) {
@@ -241,7 +257,12 @@ int GameHost::RunWindowed() {
     const Uint64 now = SDL_GetPerformanceCounter();
     engine.Tick(fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq));
     last = now;
+    HandleWindowKeys();
+    limiter.Wait();
   }
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
+  engine::Log::Info("window run ended after {} frames in {:.2f} s ({:.1f} frames per second)", f, seconds,
+                    seconds > 0.0 ? static_cast<double>(f) / seconds : 0.0);
   if (!options_.screenshot.empty() && !engine::Renderer::Get().SaveScreenshot(options_.screenshot)) return 1;
   return engine.exitCode();
 }

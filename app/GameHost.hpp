@@ -17,6 +17,8 @@ class GameHost {
   void CloseWindow();
   int RunHeadless();
   int RunWindowed();
+  // F11: full screen; F3: the frame-time read-out.
+  void HandleWindowKeys();
 
   AppOptions options_;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -19,8 +20,31 @@ void Input::SetScreenSize(int width, int height) {
   screenH_ = height;
 }
 
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_F3: return Key::F3;
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void Input::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat != 0) return;
+      if (const std::optional<Key> key = KeyOf(e.key.keysym.sym)) InjectKey(*key, e.type == SDL_KEYDOWN);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       mouseDown_ = true;
@@ -61,6 +85,19 @@ Input::Finger* Input::FindFinger(int fingerId) {
 }
 
 void Input::Run(Stage, float) {
+  // A key pressed and released between two frames still counts as one press.
+  down_ = up_ = 0;
+  for (const KeyEvent& k : keyQueue_) {
+    if (k.pressed) {
+      if (!Has(held_, k.key)) down_ |= Bit(k.key);
+      held_ |= Bit(k.key);
+    } else if (Has(held_, k.key)) {
+      held_ &= ~Bit(k.key);
+      up_ |= Bit(k.key);
+    }
+  }
+  keyQueue_.clear();
+
   // Fingers that ended last frame are gone now.
   std::erase_if(fingers_, [](const Finger& f) { return f.ended || f.canceled; });
   for (auto& f : fingers_) f.began = f.moved = false;

@@ -21,6 +21,10 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// The keys the game reads; every other key is ignored. A phone has none of them but Back, which
+// its platform layer reports as Escape.
+enum class Key { Escape, Left, Right, A, D, F3, F11 };
+
 class Input : public EngineService, public FrameSystem {
  public:
   Input();
@@ -49,6 +53,21 @@ class Input : public EngineService, public FrameSystem {
   void InjectUp(int fingerId, glm::vec2 position);
   void InjectCancel(int fingerId);
 
+  // Keys, frame by frame like fingers: held, went down this frame (repeats of a held key do not
+  // count), came up this frame. While the game is captured (a full-screen advert) it reads no
+  // keys, as it reads no touches.
+  bool GetKey(Key key) const { return !captured_ && Has(held_, key); }
+  bool GetKeyDown(Key key) const { return !captured_ && Has(down_, key); }
+  bool GetKeyUp(Key key) const { return !captured_ && Has(up_, key); }
+  // GetKeyDown, and the press is used up: nobody else sees it this frame (one Escape closes one
+  // dialog, not the dialog and then the game behind it).
+  bool TakeKeyDown(Key key) {
+    if (!GetKeyDown(key)) return false;
+    down_ &= ~Bit(key);
+    return true;
+  }
+  void InjectKey(Key key, bool pressed) { keyQueue_.push_back({key, pressed}); }
+
   void Run(Stage stage, float dt) override;
 
  private:
@@ -68,6 +87,16 @@ class Input : public EngineService, public FrameSystem {
     bool canceled;
   };
   void Queue(Raw kind, int fingerId, glm::vec2 pos) { queue_.push_back({kind, fingerId, pos}); }
+  static unsigned Bit(Key key) { return 1u << static_cast<unsigned>(key); }
+  static bool Has(unsigned set, Key key) { return (set & Bit(key)) != 0; }
+  struct KeyEvent {
+    Key key;
+    bool pressed;
+  };
+  std::vector<KeyEvent> keyQueue_;
+  unsigned held_ = 0;
+  unsigned down_ = 0;
+  unsigned up_ = 0;
   Finger* FindFinger(int fingerId);
 
   std::vector<RawEvent> queue_;

@@ -62,6 +62,19 @@ bool Window::Open(int width, int height, const std::string& title, bool visible)
   return true;
 }
 
+bool Window::SetFullscreen(bool fullscreen) {
+  if (!window) return false;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warn("window: full screen {} failed: {}", fullscreen ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Window::isFullscreen() {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Window::Close() {
   if (context) SDL_GL_DeleteContext(context);
   if (window) SDL_DestroyWindow(window);

@@ -27,6 +27,10 @@ class Window {
   static int DrawableWidth();
   static int DrawableHeight();
   static SDL_Window* handle();
+  // Full screen on the window's display (desktop resolution) or back to the window; false, logged,
+  // when the platform refuses.
+  static bool SetFullscreen(bool fullscreen);
+  static bool isFullscreen();
   // Bumped by every Open; 0 while no context was ever made.
   static unsigned contextGeneration();
   // Whether the GL context is the ES-compatible path (never on desktop today; kept for the port).

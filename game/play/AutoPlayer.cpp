@@ -30,18 +30,6 @@ constexpr float FINGER_MIN_X = 40.0f;
 constexpr float FINGER_MAX_X = 500.0f;
 constexpr int DRAG_FRAMES_BEFORE_RETRY = 10;
 
-engine::Button* FindButton(engine::GameObject* node, const std::string& name) {
-  if (!node->activeInHierarchy()) return nullptr;
-  if (node->name() == name) {
-    engine::Button* b = node->GetComponent<engine::Button>();
-    if (b && b->isInteractable()) return b;
-  }
-  for (const auto& child : node->children()) {
-    if (engine::Button* b = FindButton(child.get(), name)) return b;
-  }
-  return nullptr;
-}
-
 bool RunOver(GameStep step) { return step == GameStep::Win || step == GameStep::End; }
 
 }  // namespace
@@ -66,16 +54,24 @@ std::string AutoPlayer::ToJson(const LevelRecord& r) {
   j["diamonds"] = r.diamonds;
   j["simulated_seconds"] = std::round(r.simulatedSeconds * 1000.0) / 1000.0;
   j["wall_seconds"] = std::round(r.wallSeconds * 1000.0) / 1000.0;
+  j["dialogs"] = r.dialogs;
+  j["upgrades"] = r.upgrades;
   return j.dump();
 }
+
+void AutoPlayer::Awake() { dialogs_.Listen(); }
 
 void AutoPlayer::Update() {
   if (finished_) return;
   // The bot lives outside the game scene: it plays the view of whichever scene is active.
   BrevoGameView* view = BrevoGameView::InScene(&engine::Engine::Get().scenes().activeScene());
+  if (phase_ == Phase::LastFlow) {
+    LastFlow(view);
+    return;
+  }
   if (phase_ != Phase::WaitView && (!view || view != view_.Get())) {
     EndLevel();
-    if (finished_) return;
+    if (phase_ == Phase::LastFlow) return;
   }
   if (phase_ != Phase::WaitView && phase_ != Phase::Over && engine::Time::time() - simStart_ > options.levelTimeout) {
     TimedOut();
@@ -86,7 +82,7 @@ void AutoPlayer::Update() {
       if (view) {
         BeginLevel(*view);
       } else {
-        PressDialogButton();
+        dialogs_.Update();
       }
       break;
     case Phase::Press:
@@ -108,7 +104,9 @@ void AutoPlayer::Update() {
         current_.multiplier = view->rewardMulti();
         current_.gold = view->goldCount();
       }
-      PressDialogButton();
+      dialogs_.Update();
+      break;
+    case Phase::LastFlow:
       break;
   }
 }
@@ -130,6 +128,7 @@ void AutoPlayer::BeginLevel(BrevoGameView& view) {
 
 void AutoPlayer::Starting(BrevoGameView& view) {
   if (view.gameStep() == GameStep::Start) {
+    Emit();  // the flow after the previous level ends here
     phase_ = Phase::Run;
     steering_.Track();
     return;
@@ -138,10 +137,7 @@ void AutoPlayer::Starting(BrevoGameView& view) {
     Finish(view);
     return;
   }
-  if (DialogManager::Instance()->HasDialog()) {
-    PressDialogButton();
-    return;
-  }
+  if (dialogs_.Update()) return;
   if (phase_ == Phase::Press) {
     if (fingerDown_) {
       Lift();
@@ -219,24 +215,50 @@ void AutoPlayer::TimedOut() {
 
 void AutoPlayer::EndLevel() {
   if (phase_ != Phase::Over) anyLost_ = true;  // the level went away before it was decided
-  current_.diamonds = PlayerMan::Instance()->GetDiamonds();
+  // A level whose run never started leaves the flow before it unreported: it ends here.
+  Emit();
   current_.simulatedSeconds = engine::Time::time() - simStart_;
   current_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-  records.push_back(current_);
-  const std::string line = ToJson(current_);
+  done_ = current_;
+  Lift();
+  if (level_ >= options.lastLevel) {
+    phase_ = Phase::LastFlow;
+    lastFlowStart_ = engine::Time::time();
+    settledSeconds_ = 0.0f;
+    return;
+  }
+  phase_ = Phase::WaitView;
+  ++level_;
+}
+
+void AutoPlayer::Emit() {
+  if (!done_) return;
+  LevelRecord r = std::move(*done_);
+  done_.reset();
+  r.diamonds = PlayerMan::Instance()->GetDiamonds();
+  r.dialogs = dialogs_.TakeOpened();
+  r.upgrades = std::move(upgradesBought_);
+  upgradesBought_.clear();
+  records.push_back(r);
+  const std::string line = ToJson(r);
   if (output) {
     output(line);
   } else {
     std::cout << line << std::endl;
   }
-  Lift();
-  phase_ = Phase::WaitView;
-  if (level_ >= options.lastLevel) {
-    finished_ = true;
-    engine::Engine::Get().RequestQuit(anyLost_ ? 1 : 0);
-    return;
+}
+
+void AutoPlayer::LastFlow(BrevoGameView* view) {
+  const bool dialogOpen = dialogs_.Update();
+  settledSeconds_ = view && !dialogOpen ? settledSeconds_ + engine::Time::deltaTime() : 0.0f;
+  const bool settled = settledSeconds_ >= SETTLE_SECONDS;
+  if (!settled && engine::Time::time() - lastFlowStart_ <= LAST_FLOW_TIMEOUT) return;
+  if (!settled) {
+    engine::Log::Warn("AutoPlayer: the flow after level {} did not end in {} s", level_, LAST_FLOW_TIMEOUT);
   }
-  ++level_;
+  Emit();
+  finished_ = true;
+  engine::Engine::Get().RequestQuit(anyLost_ ? 1 : 0);
 }
 
 void AutoPlayer::MoveFinger(float dx) {
@@ -267,37 +289,23 @@ void AutoPlayer::Lift() {
   fingerDown_ = false;
 }
 
-bool AutoPlayer::PressDialogButton() {
-  const float now = engine::Time::unscaledTime();
-  if (lastPress_ >= 0.0f && now - lastPress_ < BUTTON_INTERVAL) return false;
-  // Only the topmost dialog takes touches, as for a player: a button of a dialog under it (the
-  // result's claim under the skin unlock) must not be pressed through the overlay.
-  const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
-  engine::GameObject* top = open.empty() ? nullptr : open.back();
-  if (!top) return false;
-  for (const std::string& name : options.buttonNames) {
-    if (engine::Button* button = FindButton(top, name)) {
-      engine::Log::Info("AutoPlayer: pressing {}", name);
-      lastPress_ = now;
-      button->Click();
-      return true;
-    }
-  }
-  return false;
-}
-
 bool AutoPlayer::BuyRewardUpgrade(BrevoGameView& view) {
   engine::GameObject* row = view.ndUpgrades.Get();
   if (row == nullptr) return false;
   const std::string name = BrevoGameScene::UpgradeButtonName(UpgradeType::RewardCount);
-  engine::Button* button = FindButton(row, name);
+  engine::Button* button = AutoDialogs::FindButton(row, name);
   const UpgradeItem* item = button ? button->gameObject()->GetComponent<UpgradeItem>() : nullptr;
   // Only with diamonds: a video purchase would stand between the bot and every run.
   if (item == nullptr || item->isFull() || !item->IsDiamondEnough()) return false;
   // One purchase a frame, counted in frames rather than against the last dialog press, so that
   // how long an advert kept the clock running never changes when the run starts.
   engine::Log::Info("AutoPlayer: pressing {}", name);
+  PlayerMan* profile = PlayerMan::Instance();
+  const std::int32_t before = profile->GetUpgradeCount(UpgradeType::RewardCount);
   button->Click();
+  if (profile->GetUpgradeCount(UpgradeType::RewardCount) > before) {
+    upgradesBought_.emplace_back(UpgradeTypeName(UpgradeType::RewardCount));
+  }
   return true;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The bot that plays (--autoplay). It plays through the same input as a player: it starts each run
-// with a drag, steers with injected finger moves towards what it reads on the road ahead, and
-// presses dialog buttons by name. At the end of each level it prints one JSON line to stdout, and
-// after the last level it asks the engine to quit: 0 when every level was won, 1 otherwise.
+// with a drag, steers with injected finger moves towards what it reads on the road ahead, goes
+// through every dialog as a keen player would (AutoDialogs) and buys the reward upgrade before a
+// run while its diamonds pay for it. It prints one JSON line per level to stdout, once the flow
+// after the level is over: when the next level's run starts, or after the last level when the
+// next game view stands with no dialog open. Then it asks the engine to quit: 0 when every level
+// was won, 1 otherwise.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "game/play/AutoDialogs.hpp"
 #include "game/play/AutoSteering.hpp"
 
 #include <glm/glm.hpp>
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +29,6 @@ class AutoPlayer : public engine::Component {
   struct Options {
     int firstLevel = 1;
     int lastLevel = 10;
-    // Buttons pressed when a dialog is up, first found first pressed.
-    std::vector<std::string> buttonNames = {"btnClaim", "btnNext", "btnContinue", "btnYes", "btnOk", "btnNoThanks",
-                                            "btnSkip", "btnClose", "btnRestart", "btnRetry",
-                                            "btnGetItemOk", "btnGetItemClose", "btnGetItem3DOk", "btnBoxClose",
-                                            "btnNoticeOk", "btnNoticeConfirm", "btnNoticeClose", "btnLackClose",
-                                            "btnChestFinish", "btnChestOpen", "btnChestClose"};
     // A level not over after this much game time counts as lost.
     float levelTimeout = 300.0f;
   };
@@ -43,6 +42,10 @@ class AutoPlayer : public engine::Component {
     std::int32_t diamonds = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    // The dialogs opened from this level's run (the first level: from the bot's start) to the
+    // next level's run, by template name, in order; and the upgrades bought in that time.
+    std::vector<std::string> dialogs;
+    std::vector<std::string> upgrades;
   };
 
   static constexpr int FINGER = 9;
@@ -50,7 +53,10 @@ class AutoPlayer : public engine::Component {
   static constexpr float FINGER_HOME_X = 270.0f;
   static constexpr float FINGER_HOME_Y = 760.0f;
   static constexpr float START_DRAG = 12.0f;  // pixels, more than the view's start threshold
-  static constexpr float BUTTON_INTERVAL = 0.5f;
+  // After the last level: how long the next game view must stand with no dialog before the bot
+  // takes the flow to be over, and how long it waits for that at most (game time).
+  static constexpr float SETTLE_SECONDS = 1.0f;
+  static constexpr float LAST_FLOW_TIMEOUT = 120.0f;
 
   // Puts a bot on a hidden object that survives scene loads; replaces an earlier one.
   static AutoPlayer* Install(const Options& options);
@@ -60,6 +66,7 @@ class AutoPlayer : public engine::Component {
   // Where each finished level's line goes; stdout unless a test listens.
   std::function<void(const std::string&)> output;
 
+  void Awake() override;
   void Update() override;
 
   bool finished() const { return finished_; }
@@ -68,20 +75,23 @@ class AutoPlayer : public engine::Component {
   static std::string ToJson(const LevelRecord& r);
 
  private:
-  enum class Phase { WaitView, Press, Drag, Run, Over };
+  enum class Phase { WaitView, Press, Drag, Run, Over, LastFlow };
 
   void BeginLevel(BrevoGameView& view);
   void Starting(BrevoGameView& view);
   void Steer(BrevoGameView& view);
   void Finish(BrevoGameView& view);
+  // The level's view went away: its numbers are final; its line waits for the flow after it.
   void EndLevel();
+  // Prints the finished level's line with what the flow after it met.
+  void Emit();
+  // After the last level: answers dialogs until the next view stands still, then quits.
+  void LastFlow(BrevoGameView* view);
   void TimedOut();
   // What the blade ran into, for the log.
   void ReportLoss(BrevoGameView& view);
   void MoveFinger(float dx);
   void Lift();
-  // Clicks the first named button showing under "Canvas"; false when there is none.
-  bool PressDialogButton();
   // Before a run: buys the reward upgrade on its button while the balance pays for it.
   bool BuyRewardUpgrade(BrevoGameView& view);
   void GoToLevel(int level);
@@ -95,10 +105,14 @@ class AutoPlayer : public engine::Component {
   glm::vec2 finger_{0.0f};
   float wiggle_ = 0.5f;
   float targetX_ = 0.0f;
-  float lastPress_ = -1.0f;
   int dragFrames_ = 0;
   AutoSteering steering_;
+  AutoDialogs dialogs_;
   LevelRecord current_;
+  std::optional<LevelRecord> done_;
+  std::vector<std::string> upgradesBought_;
+  float settledSeconds_ = 0.0f;
+  float lastFlowStart_ = 0.0f;
   float simStart_ = 0.0f;
   std::chrono::steady_clock::time_point wallStart_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -122,7 +123,10 @@ void BrevoGameView::Update() {
   if (stopped_) return;
   switch (gameStep_) {
     case GameStep::TapToStart:
-      if (!DialogOpen()) ProcessTouches();
+      if (!DialogOpen()) {
+        ProcessTouches();
+        ProcessKeys();
+      }
       break;
     case GameStep::Revive:
       gameStep_ = GameStep::PreStart;
@@ -133,7 +137,10 @@ void BrevoGameView::Update() {
       }
       break;
     case GameStep::Start:
-      if (RunStep(engine::Time::deltaTime())) ProcessTouches();
+      if (RunStep(engine::Time::deltaTime())) {
+        ProcessTouches();
+        ProcessKeys();
+      }
       break;
     default:
       break;
@@ -180,6 +187,31 @@ bool BrevoGameView::RunStep(float dt) {
   }
   progress_.Add(out.distance);
   return true;
+}
+
+void BrevoGameView::ProcessKeys() {
+  engine::Input& input = engine::Input::Get();
+  // Escape in a run is the pause button (a dialog on top would have taken it first).
+  if (gameStep_ == GameStep::Start && input.TakeKeyDown(engine::Key::Escape)) {
+    OnPauseClicked();
+    return;
+  }
+  const float dir = (input.GetKey(engine::Key::Right) || input.GetKey(engine::Key::D) ? 1.0f : 0.0f) -
+                    (input.GetKey(engine::Key::Left) || input.GetKey(engine::Key::A) ? 1.0f : 0.0f);
+  if (dir == 0.0f || !input.touches().empty()) {
+    // Keys up, or a finger on the screen, which steers instead.
+    if (keyFinger_) finger_.Ended();
+    keyFinger_.reset();
+    return;
+  }
+  // A held key is a finger dragged sideways at a steady speed, from the middle of the screen.
+  const glm::vec2 screen(static_cast<float>(engine::Device::ScreenWidth()), static_cast<float>(engine::Device::ScreenHeight()));
+  if (!keyFinger_) {
+    keyFinger_ = glm::vec2(screen.x * 0.5f, screen.y * 0.75f);
+    finger_.Began(*keyFinger_, gameStep_);
+  }
+  keyFinger_->x += dir * KEY_STEER_SCREENS_PER_SECOND * screen.x * engine::Time::deltaTime();
+  if (finger_.Moved(*keyFinger_, gameStep_)) OnStartClicked();
 }
 
 void BrevoGameView::ProcessTouches() {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -168,6 +169,8 @@ class BrevoGameView : public engine::Component {
   FruitSlicer& slicer() { return slicer_; }
   const FruitSlicer& slicer() const { return slicer_; }
 
+  // How fast a held steering key drags its finger, in screen widths per second.
+  static constexpr float KEY_STEER_SCREENS_PER_SECOND = 0.5f;
   static constexpr float WIN_ADS_DELAY = 0.6f;
   static constexpr float WIN_RESULT_DELAY = 0.4f;
   static constexpr float FAIL_RESULT_DELAY = 0.6f;
@@ -178,6 +181,9 @@ class BrevoGameView : public engine::Component {
   bool RunStep(float dt);
   SteeringTuning Tuning() const;
   void ProcessTouches();
+  // The arrow keys (and A/D) steer as a finger does: held, they drag a finger sideways. Escape
+  // in a run presses pause.
+  void ProcessKeys();
   void ShowSuccessView();
   void ShowFailView();
   void HideRunControls();
@@ -196,6 +202,7 @@ class BrevoGameView : public engine::Component {
   engine::Handle<BrevoLevelComponent> levelComp_;
   BladeSteering steering_;
   FingerTracker finger_;
+  std::optional<glm::vec2> keyFinger_;  // where the keys' finger is while a steering key is held
   LevelProgress progress_;
   FruitSlicer slicer_;
 

@@ -34,6 +34,8 @@ class BrevoWheelComponent : public engine::Component {
   using CloseAction = std::function<void(bool)>;
 
   static constexpr const char* TEMPLATE = "Prefabs/WheelView";
+  static constexpr const char* VIDEO_BUTTON = "btnWheelVideo";
+  static constexpr const char* CLOSE_BUTTON = "btnWheelClose";
   static constexpr const char* VIDEO_NAME = "wheel_video";
   static constexpr const char* REWARD_NAME = "wheel";
   static constexpr const char* MUSIC = "wheel_bg";

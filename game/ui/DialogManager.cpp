@@ -3,7 +3,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -11,6 +13,7 @@
 #include "game/util/Utils.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace brevo {
 namespace {
@@ -116,6 +119,35 @@ bool DialogManager::AttachScene(engine::GameObject* obj) {
   engine::RectTransform::Of(obj)->SetAnchoredPosition3D(glm::vec3(0.0f));
   obj->transform()->SetLocalScale(glm::vec3(1.0f));
   return true;
+}
+
+engine::Button* DialogManager::WayOut(engine::GameObject* dlg) const {
+  if (dlg == nullptr || !dlg->activeInHierarchy()) return nullptr;
+  for (const char* ending : WAY_OUT_ENDINGS) {
+    const std::string_view end(ending);
+    const std::string& name = dlg->name();
+    if (name.size() >= end.size() && std::string_view(name).substr(name.size() - end.size()) == end) {
+      engine::Button* b = dlg->GetComponent<engine::Button>();
+      if (b && b->isInteractable()) return b;
+    }
+  }
+  for (const auto& child : dlg->children()) {
+    if (engine::Button* b = WayOut(child.get())) return b;
+  }
+  return nullptr;
+}
+
+void DialogManager::Update() {
+  engine::Input& input = engine::Input::Get();
+  if (!input.GetKeyDown(engine::Key::Escape)) return;
+  DropDeadDialogs();
+  if (dialogStack_.empty()) return;
+  input.TakeKeyDown(engine::Key::Escape);
+  engine::GameObject* top = dialogStack_.back().Get();
+  if (engine::Button* way = WayOut(top)) {
+    engine::Log::Info("DialogManager: Escape presses {} on {}", way->gameObject()->name(), top->name());
+    way->Click();
+  }
 }
 
 void DialogManager::CreateOverlay() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 }
 
@@ -75,6 +76,13 @@ class DialogManager : public PersistentSingleton<DialogManager> {
   // The overlay while a dialog is open (nullptr otherwise) and the open dialogs, bottom first.
   engine::GameObject* overLay() const { return overLay_.Get(); }
   std::vector<engine::GameObject*> dialogs();
+
+  // Escape (a phone's back key) presses the topmost dialog's way out, the first showing button
+  // whose name ends in "Close" or "Back", as a tap would; a dialog without one stays. The press
+  // is used up, so the game behind never sees it.
+  static constexpr const char* WAY_OUT_ENDINGS[] = {"Close", "Back"};
+  engine::Button* WayOut(engine::GameObject* dlg) const;
+  void Update() override;
 
  private:
   void CreateOverlay();

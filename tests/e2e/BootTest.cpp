@@ -3,15 +3,21 @@
 #include "tests/support/RunProcess.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +146,48 @@ TEST(Autoplay, TheBotWinsLevelsOneToTen) {
   EXPECT_NE(r.output.find("{\"level\":10,"), std::string::npos) << r.output;
 }
 
+// The bot's lines, parsed, in order.
+std::vector<nlohmann::json> BotLines(const std::string& output) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("{\"level\":", 0) == 0) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+// Between the levels the bot goes through what a player meets: the result after every level, the
+// skin unlock whenever the progress fills, the chest room after every fifth level, and an upgrade
+// bought once the diamonds pay for it. Each line names the dialogs met after its level.
+TEST(Autoplay, OverLevelsOneToFifteenTheBotMeetsTheDialogsBetweenLevelsAndWinsEach) {
+  TempDir data;
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--autoplay", "--levels", "1-15", "--seed", "1", "--data-dir",
+                             data.path().string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::vector<nlohmann::json> lines = BotLines(r.output);
+  ASSERT_EQ(lines.size(), 15u) << r.output;
+  std::set<std::string> met;
+  int upgrades = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const nlohmann::json& line = lines[i];
+    SCOPED_TRACE(line.dump());
+    EXPECT_EQ(line["level"], static_cast<int>(i) + 1);
+    EXPECT_EQ(line["won"], true);
+    const auto dialogs = line.at("dialogs").get<std::vector<std::string>>();
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.front(), "ResultView") << "the result comes first";
+    met.insert(dialogs.begin(), dialogs.end());
+    upgrades += static_cast<int>(line.at("upgrades").size());
+    for (const auto& name : line.at("upgrades")) EXPECT_EQ(name, "RewardCount");
+    if ((i + 1) % 5 == 0) {
+      EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "ChestRoom"), dialogs.end()) << "every fifth level";
+    }
+  }
+  for (const char* dialog : {"ResultView", "ChestRoom", "SkinUnlock"}) EXPECT_EQ(met.count(dialog), 1u) << dialog;
+  EXPECT_GT(upgrades, 0) << "no upgrade bought";
+  EXPECT_EQ(r.output.find("AutoPlayer: dialog"), std::string::npos) << "no dialog was stuck or unknown";
+}
+
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;
@@ -245,3 +293,19 @@ TEST(Console, AudioBackEndMessagesNeedVerbose) {
 }
 
 }  // namespace
+
+// Where nothing holds the window to the display's rate (the offscreen driver here), the cap does.
+// Only the upper bound is checked: a busy machine makes frames slower, never faster. The program
+// opens a window only where it sees a display; the offscreen driver needs none, so one is named.
+TEST(Window, TheFrameCapHoldsTheFramesPerWallSecond) {
+  brevo::test::TempDir data;
+  const auto r = RunProcess({BREVO_EXE, "--frames", "60", "--fps-cap", "20", "--verbose", "--data-dir",
+                             data.path().string()},
+                            {"SDL_VIDEODRIVER=offscreen", "DISPLAY=:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::regex line(R"(window run ended after 60 frames in ([0-9.]+) s \(([0-9.]+) frames per second\))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
+  EXPECT_LE(std::stod(m[2].str()), 20.5);
+  EXPECT_GE(std::stod(m[1].str()), 2.9);
+}

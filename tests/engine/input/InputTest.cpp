@@ -103,4 +103,64 @@ TEST_F(InputTest, CancelEndsTheTouch) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+using engine::Key;
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST_F(InputTest, KeysAreHeldFromTheirPressToTheirReleaseAndDownOnlyInTheFrameOfThePress) {
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
+  Frames(1);
+  EXPECT_TRUE(input->GetKeyDown(Key::Left));
+  EXPECT_TRUE(input->GetKey(Key::Left));
+  EXPECT_FALSE(input->GetKey(Key::Right));
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 1));  // the key repeating while held
+  Frames(1);
+  EXPECT_FALSE(input->GetKeyDown(Key::Left));
+  EXPECT_TRUE(input->GetKey(Key::Left));
+  input->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_LEFT));
+  Frames(1);
+  EXPECT_TRUE(input->GetKeyUp(Key::Left));
+  EXPECT_FALSE(input->GetKey(Key::Left));
+  Frames(1);
+  EXPECT_FALSE(input->GetKeyUp(Key::Left));
+
+  // Pressed and released between two frames: one press all the same.
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  input->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE));
+  Frames(1);
+  EXPECT_TRUE(input->GetKeyDown(Key::Escape));
+  EXPECT_FALSE(input->GetKey(Key::Escape));
+
+  // A press taken by one reader is gone for the others of the frame.
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  Frames(1);
+  EXPECT_TRUE(input->TakeKeyDown(Key::Escape));
+  EXPECT_FALSE(input->TakeKeyDown(Key::Escape));
+  EXPECT_FALSE(input->GetKeyDown(Key::Escape));
+  EXPECT_TRUE(input->GetKey(Key::Escape));
+  input->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE));
+
+  // A phone's back key is the same key; keys the game does not read are ignored.
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK));
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_q));
+  Frames(1);
+  EXPECT_TRUE(input->GetKeyDown(Key::Escape));
+}
+
+TEST_F(InputTest, ACapturedGameReadsNoKeys) {
+  input->SetCaptured(true);
+  input->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+  Frames(1);
+  EXPECT_FALSE(input->GetKeyDown(Key::Escape));
+  input->SetCaptured(false);
+  Frames(1);
+  EXPECT_TRUE(input->GetKey(Key::Escape)) << "the key is still held when the capture ends";
+}
+
 }  // namespace

@@ -226,7 +226,7 @@ TEST_P(AutoPlayerOutcomeTest, PrintsALinePerLevelAndQuitsWithTheOutcome) {
   EXPECT_EQ(second["level"], 2);
   EXPECT_EQ(second["won"], !c.blocked);
   for (const auto* line : {&first, &second}) {
-    for (const char* key : {"multiplier", "gold", "diamonds", "simulated_seconds", "wall_seconds"}) {
+    for (const char* key : {"multiplier", "gold", "diamonds", "simulated_seconds", "wall_seconds", "dialogs", "upgrades"}) {
       EXPECT_TRUE(line->contains(key)) << key;
     }
     EXPECT_GT((*line)["simulated_seconds"].get<double>(), 1.0);
@@ -265,6 +265,11 @@ TEST_P(AutoPlayerUpgradeTest, BuysTheRewardUpgradeItCanAffordBeforeTheRun) {
   EXPECT_EQ(pm->GetUpgradeCount(UpgradeType::PencilAdd), 0) << "only the reward upgrade";
   EXPECT_EQ(pm->GetDiamonds(), c.diamondsLeft);
   EXPECT_TRUE(sdk->CallsTo("showRewardVideoAd").empty());
+  // The level's line shows each purchase.
+  for (int i = 0; i < 3000 && !engine().quitRequested(); ++i) Step();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["upgrades"],
+            nlohmann::json(std::vector<std::string>(static_cast<std::size_t>(c.count), "RewardCount")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerUpgradeTest,

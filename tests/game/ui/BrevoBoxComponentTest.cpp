@@ -386,18 +386,25 @@ TEST_F(BrevoBoxTest, WithoutItsTemplateTheCloseActionRunsAtOnce) {
   EXPECT_FALSE(dialogs()->HasDialog());
 }
 
-TEST_F(BrevoBoxTest, TheBotOpensChestsUntilTheKeysRunOutThenLeavesWithoutTheVideo) {
-  const std::vector<std::string> names = AutoPlayer::Options{}.buttonNames;
-  EXPECT_EQ(std::find(names.begin(), names.end(), BrevoBoxComponent::WATCH_BUTTON), names.end());
+// A keen player opens every chest: three with the room's keys, then a video for three more, twice.
+TEST_F(BrevoBoxTest, TheBotOpensEveryChestBuyingKeysByVideoAndThenFinishes) {
   AutoPlayer::Install(AutoPlayer::Options{});
   int calls = 0;
   BrevoBoxComponent* room = Open([&] { ++calls; });
   ASSERT_NE(room, nullptr);
-  RunFor(6.0f);
+  std::size_t videos = 0;
+  for (int i = 0; i < 60 * 30 && calls == 0; ++i) {
+    Frames(1);
+    if (sdk->CallsTo("showRewardVideoAd").size() > videos) {
+      ++videos;
+      PlayVideo(true);
+    }
+  }
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Named("ChestRoom"), nullptr);
-  EXPECT_EQ(game().unlockBoxCount, 3) << "every key used before leaving";
-  EXPECT_TRUE(sdk->CallsTo("showRewardVideoAd").empty());
+  EXPECT_EQ(game().unlockBoxCount, CHESTS) << "every chest opened";
+  EXPECT_EQ(videos, 2u) << "two videos of three keys each";
+  EXPECT_TRUE(engine::Log::Captured("AutoPlayer: pressing btnChestFinish on ChestRoom"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/frame/AppState.hpp"
-#include "game/play/AutoPlayer.hpp"
+#include "game/play/AutoDialogs.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/EffectMan.hpp"
@@ -565,23 +565,34 @@ TEST_F(BrevoResultTest, EveryButtonPlaysTheButtonSoundFirst) {
 // --- the bot, the bindings and the edges --------------------------------------------------------
 
 TEST_F(BrevoResultTest, TheBotPressesThePlainClaimAfterAWinAndRestartAfterAFailureNeverAVideo) {
-  const std::vector<std::string> names = AutoPlayer::Options{}.buttonNames;
-  // The first of the bot's names that is a showing button of the view, as the bot picks it.
-  auto firstPick = [&]() -> std::string {
-    for (const std::string& name : names) {
-      engine::GameObject* go = Named(name);
-      if (go && go->activeInHierarchy() && go->GetComponent<engine::Button>()) return name;
-    }
-    return "<none>";
-  };
+  sdk->SetInt("isRewardVideoReady", 1);
   for (const bool success : {true, false}) {
+    SCOPED_TRACE(success ? "won" : "lost");
+    engine::Log::StartCapture();
     R::CreateAndPop(success, 3, 10, 1.0f, nullptr);
-    EXPECT_EQ(firstPick(), success ? R::CLAIM_BUTTON : R::RESTART_BUTTON);
-    dialogs()->Close(View());
+    R* result = Result();
+    ASSERT_NE(result, nullptr);
+    AutoDialogs bot;
+    EXPECT_TRUE(bot.Update());
+    if (success) {
+      EXPECT_TRUE(result->isClaiming) << "the plain claim is on its way";
+      // While the diamonds fly nothing more is pressed, even by a bot with no press to wait out.
+      AutoDialogs again;
+      EXPECT_TRUE(again.Update());
+    }
+    const std::string log = engine::Log::StopCapture();
+    const std::string pressed = std::string("AutoPlayer: pressing ") + (success ? R::CLAIM_BUTTON : R::RESTART_BUTTON);
+    EXPECT_NE(log.find(pressed + " on ResultView"), std::string::npos) << log;
+    EXPECT_EQ(log.find("AutoPlayer: pressing"), log.rfind("AutoPlayer: pressing")) << "one press only\n" << log;
+    // Either way the view goes and the game scene is loaded, which takes the canvas along.
+    RunFor(4.0f);
+    EXPECT_EQ(View(), nullptr);
+    if (engine::GameObject::Find("Canvas") == nullptr) {
+      canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+      liveCanvas = canvas;
+    }
   }
-  for (const char* video : {R::WATCH_CLAIM_BUTTON, R::SKIP_BUTTON, R::REVIVE_BUTTON, R::CLOSE_BUTTON}) {
-    EXPECT_EQ(std::find(names.begin(), names.end(), video), names.end()) << video;
-  }
+  EXPECT_TRUE(sdk->CallsTo("showRewardVideoAd").empty());
 }
 
 TEST_F(BrevoResultTest, TheButtonsAreBoundToTheViewByName) {

@@ -171,15 +171,21 @@ TEST_F(GetItemTest, WithoutItsTemplateTheCreatorHearsFalseAtOnce) {
   EXPECT_FALSE(dialogs()->HasDialog());
 }
 
-TEST_F(GetItemTest, TheBotPressesTheButtonsThatMoveAFlowOnButNeverTheVideo) {
-  const std::vector<std::string> names = AutoPlayer::Options{}.buttonNames;
-  auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
-  for (const char* n : {GetItemComponent::OK_BUTTON, GetItemComponent::CLOSE_BUTTON, GetItemComponent::BOX_CLOSE_BUTTON,
-                        NoticeComponent::OK_BUTTON, NoticeComponent::CONFIRM_BUTTON, NoticeComponent::CLOSE_BUTTON,
-                        GetItem3DComponent::OK_BUTTON, LackDiamondsComponent::CLOSE_BUTTON}) {
-    EXPECT_TRUE(has(n)) << n;
-  }
-  for (const char* n : {GetItemComponent::WATCH_BUTTON, LackDiamondsComponent::WATCH_BUTTON}) EXPECT_FALSE(has(n)) << n;
+// The bot takes a video offer through its watch button and oks a reward popup.
+TEST_F(GetItemTest, TheBotWatchesTheVideoOfAnOfferAndOksARewardPopup) {
+  AutoPlayer::Install(AutoPlayer::Options{});
+  OpenOffer();
+  for (int i = 0; i < 120 && sdk->CallsTo("showRewardVideoAd").empty(); ++i) Frames(1);
+  ASSERT_EQ(sdk->CallsTo("showRewardVideoAd").size(), 1u) << "the watch button was pressed";
+  PlayVideo(true);
+  RunFor(1.0f);
+  EXPECT_EQ(results, (std::vector<bool>{true}));
+  GetItemComponent::CreateAndPop(Utils::GetSpriteFrame("UI", "diamond_2"), "+5", Recorder());
+  RunFor(1.0f);
+  EXPECT_EQ(results, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(dialogs()->HasDialog());
+  EXPECT_TRUE(engine::Log::Captured("AutoPlayer: pressing btnGetItemOk on GetItemView"));
+  EXPECT_EQ(sdk->CallsTo("showRewardVideoAd").size(), 1u);
 }
 
 }  // namespace
