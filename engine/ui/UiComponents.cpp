@@ -10,6 +10,7 @@
 #include "engine/ui/SpriteAtlas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "engine/ui/UiTrailRenderer.hpp"
 
 namespace engine {
 
@@ -115,6 +116,15 @@ void RegisterGraphics() {
             return true;
           },
           {"nativeSize"});
+  ComponentRegistry::Register<UiTrailRenderer>("UiTrailRenderer")
+      .Field("time", &UiTrailRenderer::time)
+      .Field("width", &UiTrailRenderer::width)
+      .Field("endWidth", &UiTrailRenderer::endWidth)
+      .Field("widthMultiplier", &UiTrailRenderer::widthMultiplier)
+      .Field("minVertexDistance", &UiTrailRenderer::minVertexDistance)
+      .Field("startColor", &UiTrailRenderer::startColor)
+      .Field("endColor", &UiTrailRenderer::endColor)
+      .Field("emitting", &UiTrailRenderer::emitting);
   ComponentRegistry::Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)

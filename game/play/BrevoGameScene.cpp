@@ -172,6 +172,29 @@ void BuildBackAndClear(BrevoGameView* view, engine::GameObject* top) {
   OnTap(view->ndClear.Get(), view, &BrevoGameView::OnClearClicked);
 }
 
+// The view's buttons. Settings (before the run) and pause (during it) share the top bar's left
+// end, since they are never shown together; the back button stands beside them before the run.
+// Skip stands under the diamond counter until the run has ended.
+void BuildControls(BrevoGameView* view, engine::GameObject* canvas, engine::GameObject* top) {
+  view->ndSetting = UiObject("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
+  Utils::SetSpriteFrame(view->ndSetting->AddComponent<engine::Image>(), "UI", "icon_settings");
+  OnTap(view->ndSetting.Get(), view, &BrevoGameView::OnSettingClicked);
+
+  view->ndPause = UiObject("Pause", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f});
+  Utils::SetSpriteFrame(view->ndPause->AddComponent<engine::Image>(), "UI", "icon_pause");
+  OnTap(view->ndPause.Get(), view, &BrevoGameView::OnPauseClicked);
+  view->ndPause->SetActive(false);
+
+  view->ndSkip = UiObject("Skip", canvas, {1.0f, 1.0f}, {-80.0f, -310.0f}, {100.0f, 100.0f});
+  Utils::SetSpriteFrame(view->ndSkip->AddComponent<engine::Image>(), "UI", "icon_skip");
+  // The skip costs a video: its badge says so.
+  auto* badge = UiObject("Video", view->ndSkip.Get(), {1.0f, 0.0f}, {-22.0f, 20.0f}, {40.0f, 30.0f})
+                    ->AddComponent<engine::Image>();
+  Utils::SetSpriteFrame(badge, "UI", "icon_video");
+  badge->raycastTarget = false;
+  OnTap(view->ndSkip.Get(), view, &BrevoGameView::OnSkipClicked);
+}
+
 void BuildUi(BrevoGameView* view) {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -184,9 +207,7 @@ void BuildUi(BrevoGameView* view) {
   engine::Text* balance = Label("DiamondCount", top, {1.0f, 0.5f}, {-180.0f, 0.0f}, "0", 40);
   balance->bold = true;
   balance->gameObject()->AddComponent<DiamondsComponent>()->lblDiamond = balance;
-  view->ndSetting = UiObject("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
-  Utils::SetSpriteFrame(view->ndSetting->AddComponent<engine::Image>(), "UI", "icon_settings");
-  OnTap(view->ndSetting.Get(), view, &BrevoGameView::OnSettingClicked);
+  BuildControls(view, canvas, top);
   BuildBackAndClear(view, top);
 
   engine::GameObject* progress = UiObject("LevelProgress", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {500.0f, 30.0f});

@@ -91,6 +91,8 @@ void BrevoGameView::Init() {
   SetActive(logo, true);
   SetActive(ndSkin, true);
   SetActive(ndUpgrades, true);
+  SetActive(ndPause, false);
+  SetActive(ndSkip, true);
   OnUpdateSkin();
   InitGrids();
   InitView();
@@ -251,6 +253,7 @@ void BrevoGameView::OnStartClicked() {
   SetActive(ndSetting, false);
   SetActive(ndBack, false);
   SetActive(ndClear, false);
+  SetActive(ndPause, true);
   if (engine::Rigidbody* rb = playerRb_.Get()) rb->SetFreezeRotation(true);
   gameStep_ = GameStep::Start;
 }
@@ -268,6 +271,7 @@ void BrevoGameView::ShowSuccessView() {
   // level would be raised twice and a second result opened).
   if (gameStep_ == GameStep::Win) return;
   gameStep_ = GameStep::Win;
+  HideRunControls();
   if (engine::GameObject* p = player.Get()) p->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (BrevoCameraFlow* flow = FlowOf(camera)) flow->flowed = false;
   if (BrevoLevelComponent* level = levelComp_.Get()) {
@@ -313,6 +317,7 @@ void BrevoGameView::ShowFailView() {
   AudioPlayer::Instance()->VibrateShort();
   if (BrevoCameraFlow* flow = FlowOf(camera)) flow->flowed = false;
   gameStep_ = GameStep::End;
+  HideRunControls();
   GameMan::Instance()->OnGameEnd(GetLevelProgress());
   StartCoroutine(DelayShowFail());
 }
@@ -340,8 +345,15 @@ void BrevoGameView::ReviveRun() {
   finger_.Release();
   steering_.ClearAcceleration();
   SetActive(tapToStart, true);
+  SetActive(ndSkip, true);
   stopped_ = false;
   gameStep_ = GameStep::TapToStart;
+}
+
+void BrevoGameView::HideRunControls() {
+  // The run is decided: the result view offers what comes next, skip included.
+  SetActive(ndPause, false);
+  SetActive(ndSkip, false);
 }
 
 void BrevoGameView::PauseGame() {

@@ -87,6 +87,10 @@ class BrevoGameView : public engine::Component {
   // Back to the home view, and the developers' clear (only with --debug); before a run only.
   engine::Handle<engine::GameObject> ndBack;
   engine::Handle<engine::GameObject> ndClear;
+  // The pause button, shown while the run goes (it takes the settings button's place), and the
+  // skip button, shown until the run has ended.
+  engine::Handle<engine::GameObject> ndPause;
+  engine::Handle<engine::GameObject> ndSkip;
   engine::Handle<engine::GameObject> ndTopUI;
   engine::Handle<engine::GameObject> fps;
   engine::Handle<engine::GameObject> ndLevelStep;
@@ -190,6 +194,7 @@ class BrevoGameView : public engine::Component {
   void ProcessKeys();
   void ShowSuccessView();
   void ShowFailView();
+  void HideRunControls();
   engine::Routine DelayShowAds();
   engine::Routine DelayShowWin();
   engine::Routine DelayShowFail();

@@ -19,6 +19,8 @@
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoDebugComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
+#include "game/ui/DialogManager.hpp"
+#include "game/ui/PauseComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 
 #include <string>
@@ -120,7 +122,18 @@ void BrevoGameView::OnSkinClicked() {
   BrevoStoreComponent::CreateAndPop();
 }
 
-void BrevoGameView::OnPauseClicked() { PlayButton(); }
+void BrevoGameView::OnPauseClicked() {
+  PlayButton();
+  // One pause at a time, and none over a dialog or a skip video that already holds the run.
+  if (stopped_ || DialogManager::Instance()->HasDialog()) return;
+  PauseGame();
+  engine::Handle<BrevoGameView> self(this);
+  PauseComponent::CreateAndPop(
+      [self] {
+        if (BrevoGameView* view = self.Get()) view->ResumeGame();
+      },
+      [] { engine::Engine::Get().scenes().LoadScene(GAME_SCENE); });
+}
 
 void BrevoGameView::OnSkipClicked() {
   PauseGame();

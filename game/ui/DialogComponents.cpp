@@ -14,6 +14,7 @@
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/BrevoWheelComponent.hpp"
 #include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/FailComponent.hpp"
 #include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
 #include "game/ui/ImportComponent.hpp"
@@ -25,6 +26,16 @@
 #include "game/ui/PageView.hpp"
 #include "game/ui/PlayerOtherComponent.hpp"
 #include "game/ui/SelectGameItem.hpp"
+#include "game/ui/HelpComponent.hpp"
+#include "game/ui/IdComponent.hpp"
+#include "game/ui/LackDiamondsComponent.hpp"
+#include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NewbieComponent.hpp"
+#include "game/ui/NoticeComponent.hpp"
+#include "game/ui/NumberAnimation.hpp"
+#include "game/ui/PageView.hpp"
+#include "game/ui/PauseComponent.hpp"
+#include "game/ui/ReviveComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
 #include "game/ui/UpgradeItem.hpp"
@@ -60,6 +71,12 @@ void RegisterDialogComponents() {
   NativeAdsComponent::Register();
   PlayerOtherComponent::Register();
   SelectGameItem::Register();
+  PauseComponent::Register();
+  FailComponent::Register();
+  ReviveComponent::Register();
+  HelpComponent::Register();
+  NewbieComponent::Register();
+  IdComponent::Register();
 }
 
 }  // namespace brevo

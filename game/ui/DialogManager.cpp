@@ -169,6 +169,8 @@ void DialogManager::ShowDialogAnim(engine::GameObject* dlg) {
     bounce->Append(
         engine::Tweens::Scale(t, {step.scale, step.scale, 1.0f}, step.seconds)->SetEase(engine::Ease::OutElastic));
   }
+  // On the frame clock: a dialog that stops the game's time (pause) still opens in full.
+  bounce->SetUpdate(true);
 }
 
 void DialogManager::SetOverlayColor(const glm::vec4& color) {

@@ -1,5 +1,6 @@
 #include "game/play/BrevoGameScene.hpp"
 
+#include "engine/core/Time.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
@@ -24,10 +25,15 @@
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/PauseComponent.hpp"
 #include "game/ui/UpgradeItem.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace brevo {
 namespace {
@@ -389,6 +395,146 @@ TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObst
   EXPECT_TRUE(end == GameStep::Win || reached > failedAt + 1.0f)
       << "level " << failedLevel << ": failed at z " << failedAt << ", after the revive ended at z " << reached
       << (end == GameStep::End ? " failing again" : " still running");
+}
+
+// The run's own controls, on the scene as built: pause during the run (resume, restart, home) and
+// skip until the run has ended.
+class BrevoGameSceneControlsTest : public BrevoGameSceneTest {
+ protected:
+  void SetUp() override {
+    BrevoGameSceneTest::SetUp();
+    ShowDialogs();
+    AppsMan::Instance()->SelectApp(AppName::Brevo);
+    StoreMan::Instance()->Init();
+    sdk->SetInt("isRewardVideoReady", 1);
+    engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
+    engine().scenes().RegisterScene("SelectScene", [](engine::Scene&) {});
+    // Today's bonus claimed: from level 3 on it would stand before the runs.
+    PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
+    ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
+    Step(2);
+    view = View();
+    ASSERT_NE(view, nullptr);
+  }
+  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
+  void StartRun() {
+    input().InjectDown(0, {270.0f, 900.0f});
+    Step();
+    input().InjectMove(0, {300.0f, 900.0f});
+    Step();
+    input().InjectUp(0, {300.0f, 900.0f});
+    Step();
+    ASSERT_EQ(view->gameStep(), GameStep::Start);
+  }
+  float BladeZ() const { return view->player->transform()->position().z; }
+  std::string TopDialog() {
+    const std::vector<engine::GameObject*> open = DialogManager::Instance()->dialogs();
+    return open.empty() ? "" : open.back()->name();
+  }
+
+  BrevoGameView* view = nullptr;
+};
+
+TEST_F(BrevoGameSceneControlsTest, PauseShowsDuringTheRunAndNoGameTimePassesUntilResume) {
+  EXPECT_FALSE(view->ndPause->activeSelf()) << "nothing to pause before the run";
+  EXPECT_TRUE(view->ndSetting->activeSelf());
+  StartRun();
+  EXPECT_TRUE(view->ndPause->activeInHierarchy());
+  EXPECT_FALSE(view->ndSetting->activeSelf());
+  Step(20);
+
+  TapOn(view->ndPause.Get());
+  ASSERT_EQ(TopDialog(), "PauseView");
+  EXPECT_TRUE(view->stopped());
+  Step();
+  const float z = BladeZ();
+  const float t = engine::Time::time();
+  const float distance = view->progress().moveDistance();
+  Step(200);
+  EXPECT_EQ(BladeZ(), z);
+  EXPECT_EQ(engine::Time::time(), t);
+  EXPECT_EQ(view->progress().moveDistance(), distance);
+
+  TapOn(Named(PauseComponent::RESUME_BUTTON));
+  EXPECT_FALSE(DialogManager::Instance()->HasDialog());
+  EXPECT_FALSE(view->stopped());
+  Step(20);
+  EXPECT_GT(BladeZ(), z + 0.5f);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
+}
+
+// Restart plays the same level again in a fresh game scene; home leaves for the select scene.
+struct LeaveCase {
+  const char* name;
+  const char* button;
+  const char* scene;
+};
+
+inline void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class BrevoGameScenePauseLeaveTest : public BrevoGameSceneControlsTest,
+                                     public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(BrevoGameScenePauseLeaveTest, TheButtonLeavesTheRunForItsSceneWithTimeRunning) {
+  const LeaveCase& c = GetParam();
+  PlayerMan::Instance()->ForceSetLevel(3);
+  ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
+  Step(2);
+  view = View();
+  StartRun();
+  TapOn(view->ndPause.Get());
+  ASSERT_EQ(TopDialog(), "PauseView");
+  TapOn(Named(c.button));
+  Step(2);
+  EXPECT_TRUE(SceneLoaded(c.scene));
+  EXPECT_FALSE(engine::Time::PausedBy(PauseComponent::TIME_PAUSE));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 3);
+  BrevoGameView* next = View();
+  if (std::string(c.scene) == "Brevo_GameScene") {
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->config().id, 3);
+    EXPECT_EQ(next->gameStep(), GameStep::TapToStart);
+    const float t = engine::Time::time();
+    Step(3);
+    EXPECT_GT(engine::Time::time(), t);
+  } else {
+    EXPECT_EQ(next, nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BrevoGameScenePauseLeaveTest,
+                         ::testing::Values(LeaveCase{"Restart", PauseComponent::RESTART_BUTTON, "Brevo_GameScene"},
+                                           LeaveCase{"Home", PauseComponent::HOME_BUTTON, "SelectScene"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrevoGameSceneControlsTest, SkipDuringTheRunWithAWatchedVideoMovesToTheNextLevel) {
+  EXPECT_TRUE(view->ndSkip->activeInHierarchy()) << "a level can be skipped before it is started";
+  StartRun();
+  ASSERT_TRUE(view->ndSkip->activeInHierarchy());
+  TapOn(view->ndSkip.Get());
+  EXPECT_TRUE(view->stopped());
+  ASSERT_EQ(sdk->CallsTo("showRewardVideoAd").size(), 1u);
+  sdk->Send("onShowVideoAdBegin");
+  sdk->Send("onVideoAdFinished", R"({"isSkipped":false})");
+  sdk->Send("onShowVideoAdEnd");
+  RunFor(1.0f, DT);
+  EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 2);
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(View()->config().id, 2);
+  EXPECT_EQ(View()->gameStep(), GameStep::TapToStart);
+}
+
+TEST_F(BrevoGameSceneControlsTest, PauseAndSkipGoOnceTheRunHasEnded) {
+  StartRun();
+  GameStep end = view->gameStep();
+  for (int i = 0; i < 8000 && end == GameStep::Start; ++i) {
+    Step();
+    end = view->gameStep();
+  }
+  ASSERT_TRUE(end == GameStep::Win || end == GameStep::End);
+  EXPECT_FALSE(view->ndPause->activeSelf());
+  EXPECT_FALSE(view->ndSkip->activeSelf());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/render/Window.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/data/ConfigMan.hpp"
@@ -40,6 +41,9 @@ class PlayTest : public BridgeTest {
   static constexpr float DT = 1.0f / 100.0f;
 
   void SetUp() override {
+    // A window left open by a screen test of the same program would impose its own size on the
+    // screen, and touches aimed by the layout would miss.
+    if (engine::Window::isOpen()) engine::Window::Close();
     BridgeTest::SetUp();
     AppState::Instance()->GamePrefix = "Brevo/";
     AppState::Instance()->ScenePrefix = "Brevo_";

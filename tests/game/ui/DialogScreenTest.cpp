@@ -1,7 +1,10 @@
-// The between-levels dialogs as a player sees them over the game scene, drawn for real.
+// The dialogs as a player sees them over the game scene, drawn for real.
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "game/ui/BrevoDailyBonusComponent.hpp"
 #include "game/ui/BrevoWheelComponent.hpp"
+#include "game/ui/PauseComponent.hpp"
+#include "game/ui/ReviveComponent.hpp"
 #include "tests/game/ScreenFixture.hpp"
 
 namespace brevo {
@@ -62,6 +65,63 @@ TEST_F(DialogScreenTest, TheDailyBonusShowsItsSevenDaysOnTheWindow) {
     EXPECT_TRUE(Inside(BoxOf(slot), WholeWindow())) << "Day" << day;
     EXPECT_GT(Colours(BoxOf(slot)), 4) << "Day" << day << " is blank";
   }
+}
+
+TEST_F(DialogScreenTest, ThePauseDialogOpensFromTheRunsPauseButtonOverAStillScene) {
+  const glm::vec3 before = SceneTop();
+  const glm::vec2 from{W * 0.5f, H * 0.8f};
+  engine::Input::Get().InjectDown(0, from);
+  Frames(1, DT);
+  for (int i = 1; i <= 6; ++i) {
+    engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
+    Frames(1, DT);
+  }
+  engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
+  Frames(30, DT);
+  ASSERT_TRUE(view->ndPause->activeInHierarchy());
+  const Box button = BoxOf(view->ndPause.Get());
+  EXPECT_TRUE(Inside(button, WholeWindow()));
+  EXPECT_GT(Colours(button, 3), 4) << "the pause button is blank";
+
+  TapOn(view->ndPause.Get());
+  RunFor(1.0f, DT);
+  ASSERT_NE(Named("PauseView"), nullptr);
+  ExpectPanelShown("PauseView", before);
+  Shot("pause_dialog");
+  // The three buttons lie on the panel, one under the other.
+  const Box panel = BoxOf(Below(Named("PauseView"), "Panel"));
+  int lastY = -1;
+  for (const char* name : {PauseComponent::RESUME_BUTTON, PauseComponent::RESTART_BUTTON, PauseComponent::HOME_BUTTON}) {
+    const Box b = BoxOf(Below(Named("PauseView"), name));
+    EXPECT_TRUE(Inside(b, panel)) << name;
+    EXPECT_GT(b.y, lastY) << name;
+    EXPECT_GT(Colours(b, 3), 6) << name << " is blank";
+    lastY = b.y;
+  }
+  // Game time stands: the road beside the panel shows the same pixels a second later.
+  const Box road{0, panel.y + panel.h + 4, W, std::min(80, H - panel.y - panel.h - 4)};
+  ASSERT_GT(road.h, 8);
+  const glm::vec3 still = Mean(road, 2);
+  RunFor(1.0f, DT);
+  EXPECT_LT(glm::length(Mean(road, 2) - still), 0.5f) << "the scene moved under the pause dialog";
+}
+
+TEST_F(DialogScreenTest, TheReviveCountDownShowsItsNumberOnThePanel) {
+  const glm::vec3 before = SceneTop();
+  ReviveComponent::CreateAndPop(nullptr);
+  RunFor(1.5f, DT);
+  ASSERT_NE(Named("ReviveView"), nullptr);
+  ExpectPanelShown("ReviveView", before);
+  Shot("revive_count_down");
+  engine::GameObject* count = Below(Named("ReviveView"), "Count");
+  ASSERT_NE(count, nullptr);
+  const Box box = BoxOf(count);
+  EXPECT_TRUE(Inside(box, BoxOf(Below(Named("ReviveView"), "Panel"))));
+  EXPECT_GT(Colours(box, 3), 4) << "no number in the ring";
+  // A second later the ring shows the next number: its pixels change.
+  const glm::vec3 shown = Mean(box, 2);
+  RunFor(1.0f, DT);
+  EXPECT_GT(glm::length(Mean(box, 2) - shown), 1.0f) << "the count-down stands still";
 }
 
 }  // namespace
