@@ -17,10 +17,15 @@
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/BrevoWheelComponent.hpp"
+#include "game/ui/FailComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
+#include "game/ui/HelpComponent.hpp"
 #include "game/ui/LackDiamondsComponent.hpp"
 #include "game/ui/LuckySpinComponent.hpp"
+#include "game/ui/NewbieComponent.hpp"
 #include "game/ui/NoticeComponent.hpp"
+#include "game/ui/PauseComponent.hpp"
+#include "game/ui/ReviveComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 #include "game/ui/TipsComponent.hpp"
 #include "game/util/Utils.hpp"
@@ -58,6 +63,11 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Previews() {
       {"NoticeView", [] { NoticeComponent::CreateAndPopYes(Term("all_completed"), nullptr); }},
       {"SlotView", [] { LuckySpinComponent::CreateAndPop(3, {2, 3, 4, 5}, nullptr); }},
       {"TipsView", [] { TipsComponent::CreateAndPop(Term("all_completed")); }},
+      {"PauseView", [] { PauseComponent::CreateAndPop(nullptr, nullptr); }},
+      {"FailView", [] { FailComponent::CreateAndPop(nullptr); }},
+      {"ReviveView", [] { ReviveComponent::CreateAndPop(nullptr); }},
+      {"HelpView", [] { HelpComponent::CreateAndPop(); }},
+      {"NewbieView", [] { NewbieComponent::CreateAndPop(); }},
   };
   return previews;
 }

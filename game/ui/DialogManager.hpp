@@ -78,9 +78,9 @@ class DialogManager : public PersistentSingleton<DialogManager> {
   std::vector<engine::GameObject*> dialogs();
 
   // Escape (a phone's back key) presses the topmost dialog's way out, the first showing button
-  // whose name ends in "Close" or "Back", as a tap would; a dialog without one stays. The press
-  // is used up, so the game behind never sees it.
-  static constexpr const char* WAY_OUT_ENDINGS[] = {"Close", "Back"};
+  // whose name ends in "Close", "Back" or "Resume" (so Escape both opens and ends the pause), as
+  // a tap would; a dialog without one stays. The press is used up: the game behind never sees it.
+  static constexpr const char* WAY_OUT_ENDINGS[] = {"Close", "Back", "Resume"};
   engine::Button* WayOut(engine::GameObject* dlg) const;
   void Update() override;
 

@@ -1,4 +1,5 @@
 // Escape (a phone's back key) on the dialogs as a player meets them over the game scene.
+#include "game/play/GameStep.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/NoticeComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
@@ -48,6 +49,33 @@ TEST_F(DialogEscapeTest, EscapeClosesOnlyTheTopDialogThroughItsCloseButtonAndLea
   ASSERT_EQ(Open(), 1u);
   Escape();
   EXPECT_EQ(Open(), 0u);
+}
+
+// On the desktop Escape is the pause key of a run: it opens the pause dialog, and again resumes.
+TEST_F(DialogEscapeTest, EscapeInARunOpensThePauseAndEscapeAgainResumesIt) {
+  const glm::vec2 from{W * 0.5f, H * 0.8f};
+  engine::Input::Get().InjectDown(0, from);
+  Frames(1, DT);
+  for (int i = 1; i <= 6; ++i) {
+    engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
+    Frames(1, DT);
+  }
+  engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
+  Frames(10, DT);
+  ASSERT_EQ(view->gameStep(), GameStep::Start);
+
+  Escape();
+  ASSERT_EQ(Open(), 1u);
+  EXPECT_EQ(DialogManager::Instance()->dialogs().back()->name(), "PauseView");
+  const float travelled = view->progress().moveDistance();
+  RunFor(1.0f, DT);
+  EXPECT_EQ(view->progress().moveDistance(), travelled) << "the run goes on under the pause";
+
+  Escape();
+  EXPECT_EQ(Open(), 0u);
+  RunFor(0.5f, DT);
+  EXPECT_GT(view->progress().moveDistance(), travelled);
+  EXPECT_EQ(view->gameStep(), GameStep::Start);
 }
 
 }  // namespace
