@@ -137,6 +137,20 @@ class GameScreenTest : public EngineTest {
     Frames(1, DT);
   }
 
+  // The first drag, low in the middle of the window, as a player starts the run; the finger is
+  // lifted again.
+  void DragToStart() {
+    const glm::vec2 from{W * 0.5f, H * 0.8f};
+    engine::Input::Get().InjectDown(0, from);
+    Frames(1, DT);
+    for (int i = 1; i <= 6; ++i) {
+      engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
+      Frames(1, DT);
+    }
+    engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
+    Frames(2, DT);
+  }
+
   BrevoGameView* view = nullptr;
 };
 

@@ -28,13 +28,7 @@ class BackgroundTest : public test::GameScreenTest {
     }
   }
   void StartRun() {
-    const glm::vec2 from{W * 0.5f, H * 0.8f};
-    engine::Input::Get().InjectDown(0, from);
-    Frames(1, DT);
-    for (int i = 1; i <= 6; ++i) {
-      engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
-      Frames(1, DT);
-    }
+    DragToStart();
     ASSERT_EQ(view->gameStep(), GameStep::Start);
   }
   float Travelled() const { return view->progress().moveDistance(); }

@@ -28,15 +28,7 @@ TEST_F(GameSceneScreenTest, TheUpgradeButtonsShowBeforeTheRunAndGoWhenItStarts) 
   const glm::vec3 withButtons = Mean(row);
 
   // The starting drag hides them: the same place then shows the road, not the buttons.
-  const glm::vec2 from{W * 0.5f, H * 0.8f};
-  engine::Input::Get().InjectDown(0, from);
-  Frames(1, DT);
-  for (int i = 1; i <= 6; ++i) {
-    engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
-    Frames(1, DT);
-  }
-  engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
-  Frames(2, DT);
+  DragToStart();
   EXPECT_FALSE(view->ndUpgrades->activeInHierarchy());
   EXPECT_GT(glm::length(Mean(row) - withButtons), 10.0f) << "the buttons still show after the start";
 }

@@ -53,15 +53,8 @@ TEST_F(DialogEscapeTest, EscapeClosesOnlyTheTopDialogThroughItsCloseButtonAndLea
 
 // On the desktop Escape is the pause key of a run: it opens the pause dialog, and again resumes.
 TEST_F(DialogEscapeTest, EscapeInARunOpensThePauseAndEscapeAgainResumesIt) {
-  const glm::vec2 from{W * 0.5f, H * 0.8f};
-  engine::Input::Get().InjectDown(0, from);
-  Frames(1, DT);
-  for (int i = 1; i <= 6; ++i) {
-    engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
-    Frames(1, DT);
-  }
-  engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
-  Frames(10, DT);
+  DragToStart();
+  Frames(8, DT);
   ASSERT_EQ(view->gameStep(), GameStep::Start);
 
   Escape();

@@ -69,15 +69,8 @@ TEST_F(DialogScreenTest, TheDailyBonusShowsItsSevenDaysOnTheWindow) {
 
 TEST_F(DialogScreenTest, ThePauseDialogOpensFromTheRunsPauseButtonOverAStillScene) {
   const glm::vec3 before = SceneTop();
-  const glm::vec2 from{W * 0.5f, H * 0.8f};
-  engine::Input::Get().InjectDown(0, from);
-  Frames(1, DT);
-  for (int i = 1; i <= 6; ++i) {
-    engine::Input::Get().InjectMove(0, from + glm::vec2(4.0f * static_cast<float>(i), 0.0f));
-    Frames(1, DT);
-  }
-  engine::Input::Get().InjectUp(0, from + glm::vec2(24.0f, 0.0f));
-  Frames(30, DT);
+  DragToStart();
+  Frames(28, DT);
   ASSERT_TRUE(view->ndPause->activeInHierarchy());
   const Box button = BoxOf(view->ndPause.Get());
   EXPECT_TRUE(Inside(button, WholeWindow()));
