@@ -312,10 +312,9 @@ TEST_F(BrevoGameSceneTest, TheKeyOfARealLevelIsStoredOnceAndGoneWhenTheLevelIsPl
   EXPECT_EQ(PlayerMan::Instance()->player.currentKeyCount, 1);
 }
 
-// Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
-// run loses is played to its failure; the revive video is watched on the result view; the blade
-// then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
-class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
+// The game scene loaded as the game loads it, with the dialogs, this game selected, videos ready
+// and today's bonus claimed, so that from level 3 on no daily bonus stands before the runs.
+class BrevoGameSceneFlowTest : public BrevoGameSceneTest {
  protected:
   void SetUp() override {
     BrevoGameSceneTest::SetUp();
@@ -324,9 +323,16 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneTest {
     StoreMan::Instance()->Init();
     sdk->SetInt("isRewardVideoReady", 1);
     engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
-    // Claimed for today, so that from level 3 on no daily bonus stands before the runs.
-    PlayerMan::Instance()->SetLastClaimDailyBonusDay(PlayerMan::Instance()->CurrentDay());
+    // (Set on the profile itself: a claim through PlayerMan also counts a login day.)
+    PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
   }
+};
+
+// Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
+// run loses is played to its failure; the revive video is watched on the result view; the blade
+// then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
+class BrevoGameSceneReviveTest : public BrevoGameSceneFlowTest {
+ protected:
   BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
   void Drag() {
     input().InjectDown(0, {270.0f, 900.0f});
@@ -399,18 +405,11 @@ TEST_F(BrevoGameSceneReviveTest, AWatchedReviveWaitsForADragAndRunsOnPastTheObst
 
 // The run's own controls, on the scene as built: pause during the run (resume, restart, home) and
 // skip until the run has ended.
-class BrevoGameSceneControlsTest : public BrevoGameSceneTest {
+class BrevoGameSceneControlsTest : public BrevoGameSceneFlowTest {
  protected:
   void SetUp() override {
-    BrevoGameSceneTest::SetUp();
-    ShowDialogs();
-    AppsMan::Instance()->SelectApp(AppName::Brevo);
-    StoreMan::Instance()->Init();
-    sdk->SetInt("isRewardVideoReady", 1);
-    engine().scenes().RegisterScene("Brevo_GameScene", [](engine::Scene&) { BrevoGameScene::Build(); });
+    BrevoGameSceneFlowTest::SetUp();
     engine().scenes().RegisterScene("SelectScene", [](engine::Scene&) {});
-    // Today's bonus claimed: from level 3 on it would stand before the runs.
-    PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
     ASSERT_TRUE(engine().scenes().LoadScene("Brevo_GameScene"));
     Step(2);
     view = View();
