@@ -37,6 +37,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
   cli.add_option("--fps-cap", o.fpsCap, "At most this many frames per second in a window (default 60, 0 for none)")
       ->check(CLI::Range(0, 1000));
+  cli.add_option("--lang", o.lang, "Play in this language for this run: zh (Chinese) or en (English); by default "
+                                  "the language picked in the settings, else the system locale's")
+      ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--show-fps", o.showFps, "Show the average and worst frame time of the last second (F3 toggles it)");
   try {
     cli.parse(argc, argv);

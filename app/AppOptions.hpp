@@ -29,6 +29,7 @@ struct AppOptions {
   int height = 960;
   int fpsCap = 60;        // frames per second at most in a window; 0 for no cap
   bool showFps = false;   // the frame-time read-out from the start (F3 toggles it)
+  std::string lang;       // zh | en for this run; empty: the stored pick, else the locale
   // Which settings the command line gave (the settings file does not override those).
   bool adsGiven = false;
   bool adSecondsGiven = false;
