@@ -6,6 +6,7 @@
 #include "game/services/LanguageChoice.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/SettingComponent.hpp"
 #include "tests/game/ScreenFixture.hpp"
 
 namespace brevo {
@@ -50,6 +51,28 @@ TEST_F(LanguageScreenTest, TheGameViewAndTheResultSpeakThePickedLanguage) {
     DialogManager::Instance()->CloseAll();
     Frames(2, DT);
   }
+}
+
+// The settings opened from the game view as a player opens them: the language button turns the
+// dialog and the view under it in the same frame.
+TEST_F(LanguageScreenTest, TheSettingsLanguageButtonTurnsTheScreen) {
+  LanguageChoice::Choose("Chinese");
+  Frames(2, DT);
+  TapOn(view->ndSetting.Get());
+  RunFor(0.5f, DT);
+  engine::GameObject* settings = Named("SettingView");
+  ASSERT_NE(settings, nullptr);
+  engine::GameObject* button = Below(settings, SettingComponent::LANGUAGE_BUTTON);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(Inside(BoxOf(button), WholeWindow()));
+  EXPECT_EQ(TextBelow(settings, "Panel/Banner/Title"), "设置");
+  Shot("language_settings_Chinese");
+  TapOn(button);
+  EXPECT_EQ(TextBelow(settings, "Panel/Banner/Title"), "Settings");
+  EXPECT_EQ(TextBelow(button, "LanguageName"), "English");
+  EXPECT_EQ(TextBelow(settings, "Panel/AudioRow/btnSettingsAudio/AudioOn/Label"), "On");
+  EXPECT_EQ(view->tapToStart->GetComponent<engine::Text>()->text, "Drag to start");
+  Shot("language_settings_English");
 }
 
 }  // namespace
