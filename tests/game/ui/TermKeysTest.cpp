@@ -99,6 +99,7 @@ TEST_F(TermKeysTest, BothTablesHoldEveryKeyTheTemplatesAndTheCodeShow) {
   for (auto& [key, where] : CodeTerms(assets.parent_path())) uses[key].insert(where.begin(), where.end());
   // Keys the code builds as it runs.
   for (int i = 1; i <= 6; ++i) uses["noti_tips" + std::to_string(i)].insert("game/boot/GamePrepare.cpp");
+  for (int i = 1; i <= 3; ++i) uses["newbie_" + std::to_string(i)].insert("the newbie guide's pages");
   uses[SelectScene::OWN_TITLE_KEY].insert("game/ui/SelectScene.hpp");
   for (const PromCfg& cfg : AppsMan::Instance()->GetAppConfigs()) uses[cfg.key].insert("AppsMan's promoted games");
   for (const char* key : {"claim_title", "settings_title", "tap_to_start", "ad_skip_title", "language_name",
