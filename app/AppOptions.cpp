@@ -41,6 +41,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                  "Open this dialog template over the game view with sample data (ResultView, SettingView, ...)");
   cli.add_option("--dump-ui", o.dumpUi,
                  "At the last frame, write every visible text and button (name, rectangle in window pixels) as JSON");
+  cli.add_option("--lang", o.lang, "Play in this language for this run: zh (Chinese) or en (English); by default "
+                                  "the language picked in the settings, else the system locale's")
+      ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--show-fps", o.showFps, "Show the average and worst frame time of the last second (F3 toggles it)");
   try {
     cli.parse(argc, argv);

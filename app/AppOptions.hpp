@@ -31,6 +31,7 @@ struct AppOptions {
   bool showFps = false;   // the frame-time read-out from the start (F3 toggles it)
   std::string previewDialog;  // open this dialog template over the game view with sample data
   std::string dumpUi;         // write the visible texts and buttons here at the last frame
+  std::string lang;       // zh | en for this run; empty: the stored pick, else the locale
   // Which settings the command line gave (the settings file does not override those).
   bool adsGiven = false;
   bool adSecondsGiven = false;

@@ -28,6 +28,7 @@
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/AutoPlayer.hpp"
+#include "game/services/LanguageChoice.hpp"
 
 #include <SDL.h>
 #include <fmt/ranges.h>
@@ -144,12 +145,15 @@ int GameHost::Run() {
   if (!options_.serverConfigUrl.empty()) AppState::Instance()->UnionAdsUrl = options_.serverConfigUrl;
   if (!options_.feedbackEmail.empty()) AppState::Instance()->FeedBackEmail = options_.feedbackEmail;
   AppState::Instance()->debug = options_.debug;
+  AppState::Instance()->language = LanguageChoice::LanguageOfOption(options_.lang);
   engine::Log::Info("brevo {} starting, data folder {}", BREVO_VERSION, engine::DataDir::Get());
 
   engine::KeyValueStore& store = engine::KeyValueStore::Get();
   store.Open(engine::DataDir::File("store.db"));
   // A scene load is the safe point to fold the store's log into the database.
   engine.scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+  // The loading scene sets it again; a scene previewed with --scene never passes there.
+  LanguageChoice::ApplyStartLanguage();
 
   DesktopSdkSettings sdk;
   sdk.ads = DesktopSdkSettings::ParseAdReadiness(options_.ads).value_or(AdReadiness::Always);

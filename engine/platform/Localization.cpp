@@ -11,8 +11,23 @@ constexpr const char* TABLE_FOLDER = "Brevo/Localization/";
 }  // namespace
 
 void Localization::SetLanguage(const std::string& language) {
+  const bool changed = language != language_;
   language_ = language;
   Current();
+  if (!changed) return;
+  // A copy: a listener may set another listener while it runs.
+  const auto listeners = listeners_;
+  for (const auto& [owner, listener] : listeners) listener();
+}
+
+void Localization::SetLanguageListener(const std::string& owner, std::function<void()> listener) {
+  listeners_[owner] = std::move(listener);
+}
+
+const std::unordered_map<std::string, std::string>& Localization::TermsOf(const std::string& language) {
+  auto it = tables_.find(language);
+  if (it == tables_.end()) it = tables_.emplace(language, Load(language)).first;
+  return it->second.terms;
 }
 
 const std::string& Localization::language() const { return language_; }

@@ -3,6 +3,7 @@
 // A missing term logs a warning once and shows the key; Format fills "{0}"-style placeholders.
 #include "engine/core/Engine.hpp"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,9 +16,16 @@ class Localization : public EngineService {
  public:
   static Localization& Get() { return Engine::Get().Service<Localization>(); }
 
-  // "Chinese" or "English"; loads the table on first use.
+  // "Chinese" or "English"; loads the table on first use. A change of language tells every
+  // language listener, so what is on screen follows at once.
   void SetLanguage(const std::string& language);
   const std::string& language() const;
+  // The language's own table as loaded (empty when it failed to load), for checks of the tables.
+  const std::unordered_map<std::string, std::string>& TermsOf(const std::string& language);
+
+  // One listener per owner name (a second call replaces it); heard after each change of language.
+  void SetLanguageListener(const std::string& owner, std::function<void()> listener);
+  bool HasLanguageListener(const std::string& owner) const { return listeners_.contains(owner); }
 
   std::string Translate(const std::string& term);
   // Translate(term) with {0}, {1}, ... replaced by args; a malformed format string is logged
@@ -35,6 +43,7 @@ class Localization : public EngineService {
 
   std::string language_ = "Chinese";
   std::map<std::string, Table> tables_;
+  std::map<std::string, std::function<void()>> listeners_;
 };
 
 }  // namespace engine

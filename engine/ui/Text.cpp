@@ -1,6 +1,8 @@
 #include "engine/ui/Text.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -12,6 +14,38 @@
 #include "engine/ui/TextLayout.hpp"
 
 namespace engine {
+
+namespace {
+
+constexpr const char* LANGUAGE_LISTENER = "engine::Text";
+
+// Inactive texts too: a face that shows later (a switch's "off") must not come up in the old language.
+void TranslateAllTexts() {
+  for (Text* t : FindObjectsOfType<Text>(true)) t->ApplyTerm();
+}
+
+}  // namespace
+
+void Text::SetTerm(std::string term, std::vector<std::string> args) {
+  term_ = std::move(term);
+  termArgs_ = std::move(args);
+  Localization& loc = Localization::Get();
+  // Nothing to hold on to: the listener searches the engine's live texts when it runs.
+  if (!loc.HasLanguageListener(LANGUAGE_LISTENER)) loc.SetLanguageListener(LANGUAGE_LISTENER, TranslateAllTexts);
+  termText_ = termArgs_.empty() ? loc.Translate(term_) : loc.Format(term_, termArgs_);
+  text = termText_;
+}
+
+void Text::ApplyTerm() {
+  if (term_.empty()) return;
+  if (text != termText_) {
+    term_.clear();
+    return;
+  }
+  Localization& loc = Localization::Get();
+  termText_ = termArgs_.empty() ? loc.Translate(term_) : loc.Format(term_, termArgs_);
+  text = termText_;
+}
 
 float Text::PixelScale() const {
   const RectTransform* rt = rectTransform();

@@ -138,7 +138,24 @@ void RegisterGraphics() {
       .Field("outlineColor", &Text::outlineColor)
       .Field("shadow", &Text::shadow)
       .Field("shadowColor", &Text::shadowColor)
-      .Field("shadowOffset", &Text::shadowOffset);
+      .Field("shadowOffset", &Text::shadowOffset)
+      // "term" names the words by their key in the localization tables; it wins over "text".
+      // "termArgs" fill its placeholders.
+      .Apply(
+          [](Text& label, const Json& entry, FieldContext& ctx) {
+            const auto it = entry.find("term");
+            if (it == entry.end()) return true;
+            std::string term;
+            ctx.SetField("Text", "term");
+            if (!ReadField(*it, term, ctx)) return false;
+            std::vector<std::string> args;
+            ctx.SetField("Text", "termArgs");
+            if (const auto a = entry.find("termArgs"); a != entry.end() && !ReadField(*a, args, ctx)) return false;
+            ctx.ClearField();
+            label.SetTerm(std::move(term), std::move(args));
+            return true;
+          },
+          {"term", "termArgs"});
 }
 
 void RegisterControls() {

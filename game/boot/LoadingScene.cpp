@@ -4,7 +4,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Device.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -14,6 +13,7 @@
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AppsMan.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/services/LanguageChoice.hpp"
 #include "game/ui/DialogManager.hpp"
 
 namespace brevo {
@@ -49,7 +49,7 @@ void LoadingScene::ShowProgress(float p) {
 }
 
 void LoadingScene::OnEnterGameScene() {
-  engine::Localization::Get().SetLanguage("Chinese");
+  LanguageChoice::ApplyStartLanguage();
   const int level = engine::QualityForMemory(engine::Device::SystemMemoryMB());
   engine::Quality::Get().SetQualityLevel(level, true);
   AppsMan::Instance()->SelectApp(AppName::Brevo);

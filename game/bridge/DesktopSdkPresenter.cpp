@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/Renderer.hpp"
@@ -107,27 +108,29 @@ void DesktopSdkPresenter::Render(engine::Renderer2D& r2d) {
   if (!sdk) return;
   const float w = float(screenW_), h = float(screenH_);
   const int textSize = static_cast<int>(h * 0.03f);
+  // Looked up as drawn, so a change of language shows on the next frame.
+  engine::Localization& loc = engine::Localization::Get();
   if (sdk->nativeShown()) {
     const engine::Rect2D slot = NativeSlotRect(*sdk, screenW_, screenH_);
     r2d.DrawQuad(slot, nullptr, {}, NATIVE_COLOR);
-    DrawText(r2d, "Brevo · native advert", textSize, glm::vec4(1.0f), {slot.x + slot.w / 2, slot.y + slot.h / 2});
+    DrawText(r2d, loc.Translate("ad_native_title"), textSize, glm::vec4(1.0f), {slot.x + slot.w / 2, slot.y + slot.h / 2});
   }
   if (sdk->bannerShown()) {
     const float bh = h * BANNER_HEIGHT_SHARE;
     r2d.DrawQuad({0, h - bh, w, bh}, nullptr, {}, BANNER_COLOR);
-    DrawText(r2d, "Brevo · advert", textSize, glm::vec4(1.0f), {w / 2, h - bh / 2});
+    DrawText(r2d, loc.Translate("ad_banner_title"), textSize, glm::vec4(1.0f), {w / 2, h - bh / 2});
   }
   const DesktopAdPanel* panel = sdk->panel();
   if (!panel) return;
   r2d.DrawQuad({0, 0, w, h}, nullptr, {}, PANEL_COLOR);
   const bool video = panel->kind() == DesktopAdPanel::Kind::RewardedVideo;
-  DrawText(r2d, video ? "Rewarded video" : "Advert", textSize * 2, glm::vec4(1.0f), {w / 2, h * 0.42f});
+  DrawText(r2d, loc.Translate(video ? "ad_video_title" : "ad_interstitial_title"), textSize * 2, glm::vec4(1.0f), {w / 2, h * 0.42f});
   DrawText(r2d, fmt::format("{}", panel->CountdownSeconds()), textSize * 3, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f),
            {w / 2, h * 0.55f});
   if (panel->skippable()) {
     const engine::Rect2D skip = SkipButtonRect(screenW_, screenH_);
     r2d.DrawQuad(skip, nullptr, {}, SKIP_COLOR);
-    DrawText(r2d, "Skip", textSize, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), {skip.x + skip.w / 2, skip.y + skip.h / 2});
+    DrawText(r2d, loc.Translate("ad_skip_title"), textSize, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), {skip.x + skip.w / 2, skip.y + skip.h / 2});
   }
 }
 

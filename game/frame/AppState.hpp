@@ -35,6 +35,10 @@ class AppState : public PersistentSingleton<AppState> {
   // The developers' tools (--debug): the clear buttons that wipe the whole store and the level
   // select. Off for players, who must never lose their profile to one tap.
   bool debug = false;
+
+  // The language the command line asked for (--lang): "Chinese" or "English" for this run
+  // only; empty to follow the player's stored pick and the system locale (LanguageChoice).
+  std::string language;
 };
 
 }  // namespace brevo

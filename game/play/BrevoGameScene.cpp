@@ -53,6 +53,14 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::ve
   return label;
 }
 
+// A label whose words come from a term of the localization tables, so it follows the language.
+engine::Text* TermLabel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 at,
+                        const std::string& term, int fontSize) {
+  engine::Text* label = Label(name, parent, anchor, at, "", fontSize);
+  label->SetTerm(term);
+  return label;
+}
+
 // The blade from its template; a plain body with both routers when the template is missing.
 engine::GameObject* MakeBlade() {
   engine::GameObject* blade = engine::Resources::Instantiate(AppState::Instance()->GamePrefix + "Prefabs/Blade");
@@ -133,7 +141,7 @@ void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
 
   engine::GameObject* full = UiObject("Full", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
   Utils::SetSpriteFrame(full->AddComponent<engine::Image>(), "UI", "btn_grey");
-  Label("Text", full, {0.5f, 0.5f}, {0.0f, 0.0f}, "MAX", 26);
+  TermLabel("Text", full, {0.5f, 0.5f}, {0.0f, 0.0f}, "max_title", 26);
   item->ndUpgradeFull = full;
 
   // The mark that a purchase is within the balance.
@@ -168,7 +176,7 @@ void BuildBackAndClear(BrevoGameView* view, engine::GameObject* top) {
   if (!AppState::Instance()->debug) return;
   view->ndClear = UiObject("Clear", top, {0.0f, 0.5f}, {285.0f, 0.0f}, {120.0f, 60.0f});
   Utils::SetSpriteFrame(view->ndClear->AddComponent<engine::Image>(), "UI", "btn_grey");
-  Label("Text", view->ndClear.Get(), {0.5f, 0.5f}, {0.0f, 0.0f}, "Clear", 28);
+  TermLabel("Text", view->ndClear.Get(), {0.5f, 0.5f}, {0.0f, 0.0f}, "clear_title", 28);
   OnTap(view->ndClear.Get(), view, &BrevoGameView::OnClearClicked);
 }
 
@@ -221,8 +229,8 @@ void BuildUi(BrevoGameView* view) {
   view->ndLevelProgress = progress;
 
   BuildLevelSteps(view, canvas);
-  view->logo = Label("Logo", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, "Brevo", 96)->gameObject();
-  view->tapToStart = Label("TapToStart", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, "Drag to start", 44)->gameObject();
+  view->logo = TermLabel("Logo", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, "logo_title", 96)->gameObject();
+  view->tapToStart = TermLabel("TapToStart", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, "tap_to_start", 44)->gameObject();
   view->ndSkin = UiObject("Skin", canvas, {1.0f, 0.0f}, {-90.0f, 200.0f}, {110.0f, 110.0f});
   Utils::UpdateSkin(view->ndSkin->AddComponent<engine::Image>(), PlayerMan::Instance()->GetCurrentSkinId());
   OnTap(view->ndSkin.Get(), view, &BrevoGameView::OnSkinClicked);

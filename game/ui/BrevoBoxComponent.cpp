@@ -4,7 +4,6 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/Constant.hpp"
@@ -55,10 +54,9 @@ void BrevoBoxComponent::InitWith(CloseAction callback) {
   game->boxConfigs = configs;
   game->unlockBoxCount = 0;
   game->currentKeyCount = KEY_COUNT;
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("key_chest_title"));
-  dialog_parts::SetText(lblWatch, loc.Translate("watch_ads_win_gifts"));
-  dialog_parts::SetText(lblFinish, loc.Translate("continue_title"));
+  dialog_parts::SetTerm(lblTitle, "key_chest_title");
+  dialog_parts::SetTerm(lblWatch, "watch_ads_win_gifts");
+  dialog_parts::SetTerm(lblFinish, "continue_title");
   dialog_parts::SetActive(ndWatchAds, false);
   ShowTableView();
   UpdateKey();

@@ -3,7 +3,6 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Text.hpp"
@@ -88,9 +87,8 @@ void BrevoDailyBonusComponent::InitWith() {
     slot->InitWith(entry, i, i == currentDay, slotClaimed);
   }
   const bool gift = curConfig.type == ItemType::SKIN || curConfig.type == ItemType::EGG_SKIN;
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblDoubleTips, loc.Translate(gift ? "watch_ads_win_gifts" : "watch_ads_double"));
-  dialog_parts::SetText(lblTitle, loc.Translate("daily_bonus_title"));
+  dialog_parts::SetTerm(lblDoubleTips, gift ? "watch_ads_win_gifts" : "watch_ads_double");
+  dialog_parts::SetTerm(lblTitle, "daily_bonus_title");
 }
 
 void BrevoDailyBonusComponent::Popup() { DialogManager::Instance()->Popup(gameObject(), DialogManager::Params{}); }

@@ -3,7 +3,6 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/DialogParts.hpp"
@@ -56,7 +55,7 @@ void BrevoDailyBonusItemComponent::InitWith(const DailyBonusConfig& data, std::i
     image->SetNativeSize();
   }
   dialog_parts::SetText(lblCount, "x" + std::to_string(data.count));
-  dialog_parts::SetText(lblDay, engine::Localization::Get().Format("day_title", {std::to_string(day)}));
+  dialog_parts::SetTerm(lblDay, "day_title", {std::to_string(day)});
 }
 
 }  // namespace brevo

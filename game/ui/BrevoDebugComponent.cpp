@@ -56,7 +56,7 @@ void BrevoDebugComponent::Popup() { DialogManager::Instance()->Popup(gameObject(
 
 void BrevoDebugComponent::Close() { DialogManager::Instance()->Close(gameObject()); }
 
-void BrevoDebugComponent::ShowLevel() { dialog_parts::SetText(lblLevel, "Level:" + std::to_string(level)); }
+void BrevoDebugComponent::ShowLevel() { dialog_parts::SetTerm(lblLevel, "debug_level", {std::to_string(level)}); }
 
 void BrevoDebugComponent::AddClicked() {
   PlayButton();

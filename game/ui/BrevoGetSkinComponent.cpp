@@ -1,7 +1,6 @@
 #include "game/ui/BrevoGetSkinComponent.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -60,7 +59,7 @@ void BrevoGetSkinComponent::CreateAndPop(CloseAction closeAction) {
 
 void BrevoGetSkinComponent::Init(CloseAction action) {
   closeAction = std::move(action);
-  dialog_parts::SetText(lblNoThanks, engine::Localization::Get().Translate("no_thanks"));
+  dialog_parts::SetTerm(lblNoThanks, "no_thanks");
   engine::Image* image = skin.Get();
   if (image == nullptr) return;
   const std::optional<SkinConfig> waiting = WaitingSkin();

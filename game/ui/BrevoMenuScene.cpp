@@ -25,7 +25,7 @@ const glm::vec2 TOP{0.5f, 1.0f};
 const glm::vec2 TOP_LEFT{0.0f, 1.0f};
 
 void BuildTitle(engine::GameObject* canvas) {
-  engine::Text* logo = Label(Rect("Logo", canvas, CENTRE, {0.0f, 400.0f}, {640.0f, 150.0f}), "Brevo", 120);
+  engine::Text* logo = TermLabel(Rect("Logo", canvas, CENTRE, {0.0f, 400.0f}, {640.0f, 150.0f}), "logo_title", 120);
   logo->outline = 6;
   logo->color = {1.0f, 0.8f, 0.2f, 1.0f};
   engine::GameObject* blade = Rect("Blade", canvas, CENTRE, {0.0f, 130.0f}, {300.0f, 300.0f});
@@ -35,14 +35,14 @@ void BuildTitle(engine::GameObject* canvas) {
 void BuildButtons(BrevoMainHome* home, engine::GameObject* canvas) {
   engine::GameObject* start = Rect("Start", canvas, CENTRE, {0.0f, -140.0f}, {400.0f, 130.0f});
   Sprite(start, "UI", "btn_green");
-  Label(start, "Start", 60);
+  TermLabel(start, "start_title", 60);
   OnTap(start, home, &BrevoMainHome::StartClicked);
 
   engine::GameObject* skin = Rect("Skin", canvas, CENTRE, {0.0f, -300.0f}, {320.0f, 110.0f});
   Sprite(skin, "UI", "btn_yellow");
   Utils::UpdateSkin(Rect("Icon", skin, {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f})->AddComponent<engine::Image>(),
                     PlayerMan::Instance()->GetCurrentSkinId());
-  engine::Text* label = Label(Rect("Label", skin, CENTRE, {40.0f, 0.0f}, {220.0f, 100.0f}), "Skins", 48);
+  engine::Text* label = TermLabel(Rect("Label", skin, CENTRE, {40.0f, 0.0f}, {220.0f, 100.0f}), "skins_title", 48);
   label->color = {1.0f, 1.0f, 1.0f, 1.0f};
   OnTap(skin, home, &BrevoMainHome::SkinClicked);
 }
@@ -57,7 +57,7 @@ void BuildTopBar(BrevoMainHome* home, engine::GameObject* canvas) {
   if (!AppState::Instance()->debug) return;
   engine::GameObject* clear = Rect("Clear", top, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 60.0f});
   Sprite(clear, "UI", "btn_grey");
-  Label(clear, "Clear", 28);
+  TermLabel(clear, "clear_title", 28);
   OnTap(clear, home, &BrevoMainHome::ClearClicked);
 }
 
@@ -71,7 +71,7 @@ void BuildPromotion(engine::GameObject* canvas) {
 
   engine::GameObject* other = Rect("PlayOther", canvas, TOP_LEFT, {90.0f, -350.0f}, {140.0f, 60.0f});
   Sprite(other, "UI", "btn_blue");
-  Label(other, "More", 28);
+  TermLabel(other, "more_games_title", 28);
   auto* player = other->AddComponent<PlayerOtherComponent>();
   player->excludeAppName = AppName::Brevo;
   OnTap(other, player, &PlayerOtherComponent::PlayOtherClicked);

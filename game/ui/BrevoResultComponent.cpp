@@ -3,7 +3,6 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Image.hpp"
@@ -34,6 +33,7 @@
 namespace brevo {
 
 using dialog_parts::SetActive;
+using dialog_parts::SetTerm;
 using dialog_parts::SetText;
 
 void BrevoResultComponent::Register() {
@@ -97,18 +97,17 @@ void BrevoResultComponent::InitWith(bool won, std::int32_t level, std::int32_t g
   currentLevel = level;
   baseReward = goldCount;
 
-  engine::Localization& loc = engine::Localization::Get();
-  SetText(lblLevel, loc.Format("level", {std::to_string(level)}));
-  SetText(lblTitle, loc.Translate(won ? "level_complete_title" : "fail_title"));
+  SetTerm(lblLevel, "level", {std::to_string(level)});
+  SetTerm(lblTitle, won ? "level_complete_title" : "fail_title");
   if (won) {
-    SetText(lblNext, loc.Translate("claim_title"));
+    SetTerm(lblNext, "claim_title");
     awardCount = baseReward;
     SetText(rewardText, std::to_string(awardCount));
     SetActive(successView, true);
     SetText(lblMulti, MultiText(rewardMulti));
     awardCount = static_cast<std::int32_t>(rewardMulti * static_cast<float>(awardCount));
-    SetText(watchAdsClaimText, loc.Format("multi_claim_title", {std::to_string(Constant::MultiClaimRange[0]),
-                                                                std::to_string(Constant::MultiClaimRange[1])}));
+    SetTerm(watchAdsClaimText, "multi_claim_title",
+            {std::to_string(Constant::MultiClaimRange[0]), std::to_string(Constant::MultiClaimRange[1])});
     const std::int32_t skinId = GameMan::Instance()->GetOrGenerateSkinId();
     if (skinId < 1) {
       SetActive(ndSkin, false);

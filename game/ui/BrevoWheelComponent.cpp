@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -64,9 +63,8 @@ void BrevoWheelComponent::InitWith(StartAction s, CloseAction c) {
   startWheelCallback = std::move(s);
   closeCallback = std::move(c);
   wheelList = &ConfigMan::Instance()->wheelConfigList;
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("lucky_wheel_title"));
-  dialog_parts::SetText(lblVideo, loc.Translate("wheel_spin_again"));
+  dialog_parts::SetTerm(lblTitle, "lucky_wheel_title");
+  dialog_parts::SetTerm(lblVideo, "wheel_spin_again");
   InitWheelUI();
   engine::GameObject* child = engine::GameObject::Create("wheel", transform());
   Wheel* driver = child->AddComponent<Wheel>();

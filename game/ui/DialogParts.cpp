@@ -12,6 +12,10 @@ void SetText(const engine::Handle<engine::Text>& label, std::string text) {
   if (engine::Text* t = label.Get()) t->SetText(std::move(text));
 }
 
+void SetTerm(const engine::Handle<engine::Text>& label, std::string term, std::vector<std::string> args) {
+  if (engine::Text* t = label.Get()) t->SetTerm(std::move(term), std::move(args));
+}
+
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }

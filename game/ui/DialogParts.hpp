@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.hpp"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -31,6 +32,8 @@ T* Instantiate(const std::string& path, const char* who) {
 
 // Sets the text of a label the template may not have.
 void SetText(const engine::Handle<engine::Text>& label, std::string text);
+// Shows a term of the localization tables on a label the template may not have; it follows the language.
+void SetTerm(const engine::Handle<engine::Text>& label, std::string term, std::vector<std::string> args = {});
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on);
 
 }  // namespace brevo::dialog_parts

@@ -35,10 +35,9 @@ void FailComponent::CreateAndPop(std::function<void()> reviveCallback) {
 
 void FailComponent::Init(std::function<void()> reviveAction) {
   reviveCallback = std::move(reviveAction);
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("fail_title"));
-  dialog_parts::SetText(lblRestart, loc.Translate("restart_title"));
-  dialog_parts::SetText(lblHome, loc.Translate("home_title"));
+  dialog_parts::SetTerm(lblTitle, "fail_title");
+  dialog_parts::SetTerm(lblRestart, "restart_title");
+  dialog_parts::SetTerm(lblHome, "home_title");
 }
 
 void FailComponent::Popup() { DialogManager::Instance()->Popup(gameObject(), DialogManager::Params{}); }

@@ -1,7 +1,6 @@
 #include "game/ui/GetItemComponent.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/ButtonHandlers.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -55,9 +54,8 @@ void GetItemComponent::CreateAndPopWatchAds(engine::SpritePtr sprite, const std:
 
 void GetItemComponent::ShowItem(engine::SpritePtr sprite, const std::string& text, float spriteScale) {
   dialog_parts::SetText(itemCount, text);
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("reward_title"));
-  dialog_parts::SetText(lblOk, loc.Translate("claim_title"));
+  dialog_parts::SetTerm(lblTitle, "reward_title");
+  dialog_parts::SetTerm(lblOk, "claim_title");
   engine::Image* image = itemImage.Get();
   if (image == nullptr) return;
   if (!sprite) {

@@ -53,7 +53,7 @@ void HelpComponent::Start() {
       }
     }
   }
-  dialog_parts::SetText(lblTitle, engine::Localization::Get().Translate("help_title"));
+  dialog_parts::SetTerm(lblTitle, "help_title");
   started_ = true;
   ShowGuide();
 }
@@ -66,7 +66,7 @@ void HelpComponent::ShowGuide() {
   dialog_parts::SetActive(ndLeftDown, !wasLeft);
   dialog_parts::SetActive(ndRightUp, !wasLeft);
   dialog_parts::SetActive(ndRightDown, wasLeft);
-  dialog_parts::SetText(lblTips, engine::Localization::Get().Translate(wasLeft ? "right_help" : "left_help"));
+  dialog_parts::SetTerm(lblTips, wasLeft ? "right_help" : "left_help");
   engine::Handle<HelpComponent> self(this);
   sequence = engine::Tweens::NewSequence();
   sequence->AppendInterval(GUIDE_SECONDS).AppendCallback([self] {

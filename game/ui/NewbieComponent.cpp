@@ -35,14 +35,14 @@ void NewbieComponent::CreateAndPop() {
 }
 
 void NewbieComponent::Init() {
-  dialog_parts::SetText(lblNext, engine::Localization::Get().Translate("guide_next_title"));
+  dialog_parts::SetTerm(lblNext, "guide_next_title");
   ShowPage();
 }
 
 void NewbieComponent::ShowPage() {
   const std::string page = std::to_string(index);
   if (engine::Image* picture = image.Get()) Utils::SetSpriteFrame(picture, "UI", "guide_" + page);
-  dialog_parts::SetText(text, engine::Localization::Get().Translate("newbie_" + page));
+  dialog_parts::SetTerm(text, "newbie_" + page);
   for (std::size_t k = 0; k < indicators.size(); ++k) {
     dialog_parts::SetActive(indicators[k], static_cast<std::int32_t>(k) + 1 == index);
   }

@@ -42,11 +42,10 @@ void PauseComponent::CreateAndPop(std::function<void()> resume, std::function<vo
 void PauseComponent::InitWith(std::function<void()> resume, std::function<void()> restart) {
   resumeAction = std::move(resume);
   restartAction = std::move(restart);
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("pause_title"));
-  dialog_parts::SetText(lblResume, loc.Translate("continue_title"));
-  dialog_parts::SetText(lblRestart, loc.Translate("restart_title"));
-  dialog_parts::SetText(lblHome, loc.Translate("home_title"));
+  dialog_parts::SetTerm(lblTitle, "pause_title");
+  dialog_parts::SetTerm(lblResume, "continue_title");
+  dialog_parts::SetTerm(lblRestart, "restart_title");
+  dialog_parts::SetTerm(lblHome, "home_title");
 }
 
 void PauseComponent::Popup() {

@@ -39,9 +39,8 @@ void ReviveComponent::CreateAndPop(std::function<void(bool)> reviveCallback) {
 
 void ReviveComponent::Init(std::function<void(bool)> reviveAction) {
   reviveCallback = std::move(reviveAction);
-  engine::Localization& loc = engine::Localization::Get();
-  dialog_parts::SetText(lblTitle, loc.Translate("revive_title"));
-  dialog_parts::SetText(lblContinue, loc.Translate("continue_title"));
+  dialog_parts::SetTerm(lblTitle, "revive_title");
+  dialog_parts::SetTerm(lblContinue, "continue_title");
   ShowCount();
 }
 

@@ -44,6 +44,12 @@ engine::Text* Label(engine::GameObject* parent, const std::string& text, int fon
   return label;
 }
 
+engine::Text* TermLabel(engine::GameObject* parent, const std::string& term, int fontSize, bool outlined) {
+  engine::Text* label = Label(parent, "", fontSize, outlined);
+  label->SetTerm(term);
+  return label;
+}
+
 engine::Image* Sprite(engine::GameObject* go, const std::string& atlas, const std::string& sprite, bool ignoreProject) {
   auto* image = go->AddComponent<engine::Image>();
   Utils::SetSpriteFrame(image, atlas, sprite, ignoreProject);

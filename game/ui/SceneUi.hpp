@@ -23,6 +23,8 @@ engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, gl
 engine::GameObject* Fill(const std::string& name, engine::GameObject* parent);
 // A label filling its parent (bold, with the game's dark outline when outlined).
 engine::Text* Label(engine::GameObject* parent, const std::string& text, int fontSize, bool outlined = true);
+// The same label showing a term of the localization tables, following the language.
+engine::Text* TermLabel(engine::GameObject* parent, const std::string& term, int fontSize, bool outlined = true);
 // The object shows a sprite of the running game's atlas (or the root atlas with ignoreProject).
 engine::Image* Sprite(engine::GameObject* go, const std::string& atlas, const std::string& sprite,
                       bool ignoreProject = false);

@@ -1,7 +1,6 @@
 #include "game/ui/SelectScene.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -25,13 +24,12 @@ void BuildEntry(engine::GameObject* canvas, int row, AppName app, const std::str
   engine::GameObject* entry = Rect(SelectScene::EntryName(app), canvas, {0.5f, 1.0f}, {0.0f, y}, {600.0f, ENTRY_HEIGHT});
   Sprite(entry, "UI", "panel");
   Sprite(Rect("Icon", entry, {0.0f, 0.5f}, {85.0f, 0.0f}, {120.0f, 120.0f}), "UI", icon, true);
-  engine::Text* title = Label(Rect("Title", entry, {0.0f, 0.5f}, {275.0f, 0.0f}, {230.0f, 100.0f}),
-                              engine::Localization::Get().Translate(titleKey), 34, false);
+  engine::Text* title = TermLabel(Rect("Title", entry, {0.0f, 0.5f}, {275.0f, 0.0f}, {230.0f, 100.0f}), titleKey, 34, false);
   title->color = {0.35f, 0.25f, 0.55f, 1.0f};
   const bool own = app == AppName::Brevo;
   engine::GameObject* action = Rect("Action", entry, {1.0f, 0.5f}, {-90.0f, 0.0f}, {150.0f, 76.0f});
   Sprite(action, "UI", own ? "btn_green" : "btn_yellow");
-  Label(action, own ? "Play" : "Store", 32);
+  TermLabel(action, own ? "play_title" : "store_title", 32);
   auto* item = entry->AddComponent<SelectGameItem>();
   item->appName = app;
   OnTap(entry, item, &SelectGameItem::OnClicked);
@@ -45,7 +43,7 @@ SelectScene* SelectScene::Build() {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
   Sprite(Fill("Bg", canvas), "UI", "home_bg");
-  engine::Text* title = Label(Rect("Title", canvas, {0.5f, 1.0f}, {0.0f, -130.0f}, {640.0f, 120.0f}), "Games", 72);
+  engine::Text* title = TermLabel(Rect("Title", canvas, {0.5f, 1.0f}, {0.0f, -130.0f}, {640.0f, 120.0f}), "games_title", 72);
   title->color = {1.0f, 0.8f, 0.2f, 1.0f};
 
   int row = 0;

@@ -7,6 +7,7 @@
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/services/LanguageChoice.hpp"
 #include "game/services/ShareManager.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/DialogParts.hpp"
@@ -40,6 +41,7 @@ void SettingComponent::Register() {
   engine::ButtonHandlers::Register("SettingComponent.AudioClicked", &C::AudioClicked);
   engine::ButtonHandlers::Register("SettingComponent.MusicClicked", &C::MusicClicked);
   engine::ButtonHandlers::Register("SettingComponent.VibrateClicked", &C::VibrateClicked);
+  engine::ButtonHandlers::Register("SettingComponent.LanguageClicked", &C::LanguageClicked);
   engine::ButtonHandlers::Register("SettingComponent.ContactClicked", &C::ContactClicked);
   engine::ButtonHandlers::Register("SettingComponent.CloseClicked", &C::CloseClicked);
 }
@@ -94,6 +96,11 @@ void SettingComponent::VibrateClicked() {
   AudioPlayer* audio = AudioPlayer::Instance();
   audio->SetVibrateOn(!audio->IsVibrateOn());
   UpdateVibrate();
+}
+
+void SettingComponent::LanguageClicked() {
+  PlayButton();
+  LanguageChoice::Choose(LanguageChoice::Other(engine::Localization::Get().language()));
 }
 
 void SettingComponent::ContactClicked() {

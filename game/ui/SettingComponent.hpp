@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog ("Prefabs/SettingView", loaded without the game prefix): switches for sound
-// effects, music and vibration, each showing its "on" or its "off" face, a contact button that
-// opens a feedback e-mail and the app's version. Every switch is stored at once by the audio
+// effects, music and vibration, each showing its "on" or its "off" face, a language button that
+// names the language in use and switches to the other, a contact button that opens a feedback
+// e-mail and the app's version. Every switch is stored at once by the audio
 // player; the dialog keeps no state of its own.
 //
 //   SettingComponent::CreateAndPop();
@@ -21,6 +22,7 @@ class SettingComponent : public engine::Component {
   static constexpr const char* AUDIO_BUTTON = "btnSettingsAudio";
   static constexpr const char* MUSIC_BUTTON = "btnSettingsMusic";
   static constexpr const char* VIBRATE_BUTTON = "btnSettingsVibrate";
+  static constexpr const char* LANGUAGE_BUTTON = "btnSettingsLanguage";
   static constexpr const char* CONTACT_BUTTON = "btnSettingsContact";
   static constexpr const char* CLOSE_BUTTON = "btnSettingsClose";
 
@@ -53,6 +55,8 @@ class SettingComponent : public engine::Component {
   // Pauses what music plays when switched off, resumes it when switched on.
   void MusicClicked();
   void VibrateClicked();
+  // Switches Chinese ↔ English and stores the pick; every text on screen follows at once.
+  void LanguageClicked();
   // The feedback e-mail: subject "app_name" + "feed_back_title", body "feed_back_content".
   void ContactClicked();
   void CloseClicked();

@@ -27,14 +27,14 @@ using dialog_parts::SetText;
 
 struct Face {
   const char* icon;
-  const char* name;
+  const char* nameTerm;
 };
 
-// Icon (atlas "UI") and name of each upgrade; another value keeps its icon and has no name.
+// Icon (atlas "UI") and name's term of each upgrade; another value keeps its icon and has no name.
 const Face* FaceOf(UpgradeType type) {
-  static const Face REWARD{"buff_1", "更多奖励"};
-  static const Face LENGTH{"buff_2", "更高长度"};
-  static const Face WEAR{"buff_3", "更少磨损"};
+  static const Face REWARD{"buff_1", "upgrade_reward"};
+  static const Face LENGTH{"buff_2", "upgrade_length"};
+  static const Face WEAR{"buff_3", "upgrade_wear"};
   switch (type) {
     case UpgradeType::RewardCount:
       return &REWARD;
@@ -83,10 +83,14 @@ void UpgradeItem::Refresh() {
   if (face != nullptr) {
     if (engine::Image* icon = lblIcon.Get()) Utils::SetSpriteFrame(icon, "UI", face->icon);
   }
-  SetText(lblName, face != nullptr ? face->name : "");
+  if (face != nullptr) {
+    dialog_parts::SetTerm(lblName, face->nameTerm);
+  } else {
+    SetText(lblName, "");
+  }
 
   const std::int32_t count = PlayerMan::Instance()->GetUpgradeCount(upgradeType);
-  SetText(lblLevel, std::to_string(count) + LEVEL_SUFFIX);
+  dialog_parts::SetTerm(lblLevel, LEVEL_TERM, {std::to_string(count)});
   const std::vector<std::int32_t>* costs = ConfigMan::Instance()->GetUpgradeCosts(upgradeType);
   const std::size_t prices = costs != nullptr ? costs->size() : 0;
   engine::Log::Info("count:{},cost count:{}", count, prices);

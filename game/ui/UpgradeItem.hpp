@@ -25,7 +25,8 @@ class UpgradeItem : public engine::Component {
   static void Register();
 
   static constexpr const char* ANIM_TRIGGER = "Anim";
-  static constexpr const char* LEVEL_SUFFIX = "级";
+  // The count and its suffix, "{0}级" in Chinese.
+  static constexpr const char* LEVEL_TERM = "upgrade_level";
 
   // From the template.
   engine::Handle<engine::Text> lblName;

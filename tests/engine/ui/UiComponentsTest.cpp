@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/SpriteAtlas.hpp"
 #include "engine/ui/Text.hpp"
@@ -136,6 +137,50 @@ TEST_F(UiTemplateTest, AHandlerWithoutItsComponentAboveTheButtonIsLogged) {
   Tap({360, 640});
   const std::string log = engine::Log::StopCapture();
   EXPECT_NE(log.find("TestDialog.OnClaimClicked: no component of its class on Lonely"), std::string::npos) << log;
+}
+
+// The words of a template's text come from the tables by "term", in the language of the moment,
+// and follow every change of language, hidden texts too; a text written over keeps its words.
+TEST_F(UiTemplateTest, ATemplateTextNamedByTermFollowsTheLanguage) {
+  std::filesystem::create_directories(dir_.path() / "Brevo/Localization");
+  std::ofstream(dir_.file("Brevo/Localization/Chinese.json")) << R"({"claim_title": "领取", "day_title": "第{0}天"})";
+  std::ofstream(dir_.file("Brevo/Localization/English.json")) << R"({"claim_title": "Claim", "day_title": "Day {0}"})";
+  Write("Labels", R"({ "components": [ { "type": "RectTransform" } ], "children": [
+    { "name": "Claim", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "typed", "term": "claim_title" } ] },
+    { "name": "Day", "active": false, "components": [ { "type": "RectTransform" },
+      { "type": "Text", "term": "day_title", "termArgs": ["3"] } ] },
+    { "name": "Written", "components": [ { "type": "RectTransform" }, { "type": "Text", "term": "claim_title" } ] },
+    { "name": "Plain", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "x25" } ] } ] })");
+  engine::Localization& loc = engine::Localization::Get();
+  loc.SetLanguage("Chinese");
+  engine::GameObject* root = engine::Resources::Instantiate("Tests/Labels", canvas->transform());
+  ASSERT_NE(root, nullptr);
+  auto text = [&](const char* name) { return root->transform()->Find(name)->gameObject()->GetComponent<engine::Text>(); };
+  EXPECT_EQ(text("Claim")->text, "领取") << "the term wins over a typed text";
+  EXPECT_EQ(text("Day")->text, "第3天");
+  text("Written")->text = "+500";
+  auto* coded = MakeImage("Coded", {100, 100})->gameObject()->AddComponent<engine::Text>();
+  coded->SetTerm("day_title", {"7"});
+
+  loc.SetLanguage("English");
+  EXPECT_EQ(text("Claim")->text, "Claim");
+  EXPECT_EQ(text("Day")->text, "Day 3") << "a hidden text follows too";
+  EXPECT_EQ(coded->text, "Day 7");
+  EXPECT_EQ(text("Written")->text, "+500") << "written over: no term any more";
+  EXPECT_EQ(text("Plain")->text, "x25");
+  coded->SetText("12");
+  loc.SetLanguage("Chinese");
+  EXPECT_EQ(text("Claim")->text, "领取");
+  EXPECT_EQ(coded->text, "12") << "SetText makes it a plain text";
+  EXPECT_TRUE(coded->term().empty());
+}
+
+TEST_F(UiTemplateTest, ATermThatIsNotATextIsATemplateErrorNamingTheField) {
+  Write("Bad", R"({ "components": [ { "type": "RectTransform" }, { "type": "Text", "term": 5 } ] })");
+  engine::Log::StartCapture();
+  EXPECT_EQ(engine::Resources::Instantiate("Tests/Bad", canvas->transform()), nullptr);
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_NE(log.find("term"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -52,9 +52,11 @@ TEST_F(LoadingSceneTest, QualityLevelFollowsDeviceMemory) {
 
 TEST_F(LoadingSceneTest, EnteringSelectsTheGameStartsTheLogicAndLoadsTheGameScene) {
   SetUpGame();
-  engine::Localization::Get().SetLanguage("English");
+  // The language is the start language (here the system's, as told to the device).
+  engine::Device::OverrideLanguage("English");
+  engine::Localization::Get().SetLanguage("Chinese");
   Place()->OnEnterGameScene();
-  EXPECT_EQ(engine::Localization::Get().language(), "Chinese");
+  EXPECT_EQ(engine::Localization::Get().language(), "English");
   EXPECT_EQ(AppsMan::Instance()->currentApp, AppName::Brevo);
   EXPECT_EQ(AppState::Instance()->GamePrefix, "Brevo/");
   EXPECT_EQ(AppState::Instance()->ScenePrefix, "Brevo_");

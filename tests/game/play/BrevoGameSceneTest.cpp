@@ -26,6 +26,9 @@
 #include "game/ui/DialogComponents.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/PauseComponent.hpp"
+#include "game/ui/SettingComponent.hpp"
+#include "game/services/LanguageChoice.hpp"
+#include "engine/platform/Localization.hpp"
 #include "game/ui/UpgradeItem.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
@@ -135,6 +138,52 @@ TEST_F(BrevoGameSceneTest, TheClearButtonExistsOnlyWithDebug) {
   EXPECT_EQ(built->gameStep(), GameStep::TapToStart);
   built->OnStartClicked();
   EXPECT_FALSE(built->ndClear->activeInHierarchy());
+}
+
+// The language button of the settings, opened over the scene as built, turns every text on the
+// screen at once, the dialog's own and the scene's under it, and the pick is stored.
+TEST_F(BrevoGameSceneTest, TheSettingsLanguageButtonTurnsTheTextsOnScreenAtOnceAndStoresThePick) {
+  ShowDialogs();
+  engine::Localization::Get().SetLanguage("Chinese");
+  PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step();
+  TapOn(built->ndSetting.Get());
+  ASSERT_NE(Named("SettingView"), nullptr);
+  auto textOf = [](engine::GameObject* go) { return go->GetComponent<engine::Text>()->text; };
+  engine::GameObject* button = Named(SettingComponent::LANGUAGE_BUTTON);
+  ASSERT_NE(button, nullptr);
+  engine::GameObject* name = button->transform()->Find("LanguageName")->gameObject();
+  engine::GameObject* title = Named("SettingView")->transform()->Find("Panel/Banner/Title")->gameObject();
+  UpgradeItem* reward = nullptr;
+  for (UpgradeItem* item : engine::FindObjectsOfType<UpgradeItem>()) {
+    if (item->upgradeType == UpgradeType::RewardCount) reward = item;
+  }
+  ASSERT_NE(reward, nullptr);
+  struct Shown {
+    const char* language;
+    const char* buttonName;
+    const char* title;
+    const char* tapToStart;
+    const char* upgradeLevel;
+    const char* upgradeName;
+  };
+  const Shown chinese{"Chinese", "中文", "设置", "滑动开始", "0级", "更多奖励"};
+  const Shown english{"English", "English", "Settings", "Drag to start", "Lv.0", "More reward"};
+  for (const Shown& now : {chinese, english, chinese}) {
+    SCOPED_TRACE(now.language);
+    EXPECT_EQ(engine::Localization::Get().language(), now.language);
+    EXPECT_EQ(textOf(name), now.buttonName) << "the button names the language in use";
+    EXPECT_EQ(textOf(title), now.title);
+    EXPECT_EQ(textOf(built->tapToStart.Get()), now.tapToStart) << "the scene under the dialog follows";
+    EXPECT_EQ(reward->lblLevel->text, now.upgradeLevel);
+    EXPECT_EQ(reward->lblName->text, now.upgradeName);
+    TapOn(button);
+    EXPECT_EQ(engine::KeyValueStore::Get().GetString(LanguageChoice::LANGUAGE_KEY),
+              LanguageChoice::Other(now.language))
+        << "stored at once";
+  }
+  EXPECT_NE(Named("SettingView"), nullptr) << "the dialog stays open";
 }
 
 // The upgrade buttons of the scene as built: a finger on one buys it at the table's price and
