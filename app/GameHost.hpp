@@ -2,6 +2,7 @@
 // Owns the engine for one run of the program: data folder, store, scenes, and the main loop in a
 // window or headless.
 #include "app/AppOptions.hpp"
+#include "app/WindowSettings.hpp"
 
 namespace brevo::app {
 
@@ -19,8 +20,13 @@ class GameHost {
   int RunWindowed();
   // F11: full screen; F3: the frame-time read-out.
   void HandleWindowKeys();
+  // The window's place and full-screen state from the last run, and back into settings.json.
+  void RestoreWindowState();
+  void SaveWindowState();
 
   AppOptions options_;
+  // The last place and size seen outside full screen: what a full-screen run saves.
+  WindowSettings window_;
 };
 
 }  // namespace brevo::app
