@@ -216,6 +216,7 @@ TEST_P(DialogLayoutTest, EveryButtonOfEveryDialogLiesOnTheWindowAndApartFromTheO
       // The game view shows the bottom banner before any dialog; a reward popup closing takes it
       // away again, so each dialog here starts with it showing, as over the game view.
       AdsManager::Instance()->ShowBannerAd("bottom");
+      ASSERT_TRUE(DesktopSdk::Active() && DesktopSdk::Active()->bannerShown());
       ways[i]();
       RunFor(0.5f, DT);
       if (!DialogManager::Instance()->HasDialog()) continue;  // a template that is no dialog (a tip, a diamond)
@@ -237,6 +238,7 @@ TEST_P(DialogLayoutTest, TheStartScreensControlsLieInThePortraitMiddleAndApart) 
   const float s = canvas->scaleFactor();
   const float middleW = std::min(static_cast<float>(windowW), engine::Canvas::REFERENCE_WIDTH * s);
   const float left = (static_cast<float>(windowW) - middleW) / 2.0f;
+  ASSERT_TRUE(DesktopSdk::Active() && DesktopSdk::Active()->bannerShown()) << "the game view shows the banner";
   std::vector<std::pair<std::string, engine::Rect2D>> placed;
   for (engine::GameObject* go : {view->ndTopUI.Get(), view->ndSkin.Get(), view->ndUpgrades.Get(),
                                  view->ndLevelStep.Get(), view->tapToStart.Get(), view->logo.Get()}) {
@@ -247,6 +249,10 @@ TEST_P(DialogLayoutTest, TheStartScreensControlsLieInThePortraitMiddleAndApart) 
     EXPECT_LE(r.x + r.w, left + middleW + 1.0f) << go->name() << " at " << SizeName();
     EXPECT_GE(r.y, -1.0f) << go->name();
     EXPECT_LE(r.y + r.h, windowH + 1.0f) << go->name();
+    if (const DesktopSdk* sdk = DesktopSdk::Active(); sdk && sdk->bannerShown()) {
+      EXPECT_LE(r.y + r.h, DesktopSdkPresenter::BannerRect(windowW, windowH).y + 1.0f)
+          << go->name() << " lies under the banner at " << SizeName();
+    }
     for (const auto& [name, o] : placed) {
       const float ox = std::min(r.x + r.w, o.x + o.w) - std::max(r.x, o.x);
       const float oy = std::min(r.y + r.h, o.y + o.h) - std::max(r.y, o.y);
