@@ -33,8 +33,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_flag("--debug", o.debug, "Developers' tools: the clear buttons that wipe the stored profile and settings, and the level select");
   std::string levels;
   auto* levelsOpt = cli.add_option("--levels", levels, "Levels the bot plays, e.g. 1-10 (default 1-10)");
-  cli.add_option("--width", o.width, "Window width")->check(CLI::Range(200, 4000));
-  cli.add_option("--height", o.height, "Window height")->check(CLI::Range(200, 4000));
+  auto* width = cli.add_option("--width", o.width, "Window width (at least 360; default the last run's, or 540)")
+                   ->check(CLI::Range(200, 4000));
+  auto* height = cli.add_option("--height", o.height, "Window height (at least 360; default the last run's, or 960)")
+                    ->check(CLI::Range(200, 4000));
   cli.add_option("--fps-cap", o.fpsCap, "At most this many frames per second in a window (default 60, 0 for none)")
       ->check(CLI::Range(0, 1000));
   cli.add_option("--preview-dialog", o.previewDialog,
@@ -77,6 +79,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   o.adsGiven = ads->count() > 0;
   o.adSecondsGiven = adSeconds->count() > 0;
   o.urlGiven = url->count() > 0;
+  o.sizeGiven = width->count() > 0 || height->count() > 0;
   return o;
 }
 

@@ -36,6 +36,7 @@ struct AppOptions {
   bool adsGiven = false;
   bool adSecondsGiven = false;
   bool urlGiven = false;
+  bool sizeGiven = false;  // --width or --height: the remembered window size is not used
 };
 
 // Parses argv; returns nullopt with exitCode set when the program should stop (--help, errors).

@@ -33,6 +33,7 @@
 #include <SDL.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -50,6 +51,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 constexpr float HEADLESS_DT = 1.0f / 60.0f;
+constexpr const char* SETTINGS_FILE = "settings.json";
 constexpr int BACKGROUND_WAIT_MILLIS = 100;
 // Without --frames a headless run has no end of its own; it stops after ten simulated seconds.
 constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 600;
@@ -133,7 +135,7 @@ int GameHost::Run() {
     engine::Log::Warn("the bot plays in the temporary data folder {}, removed at exit (--data-dir keeps it)", dataDir);
   }
   engine::DataDir::Set(dataDir);
-  ApplySettingsFile(options_, engine::DataDir::File("settings.json"));
+  ApplySettingsFile(options_, engine::DataDir::File(SETTINGS_FILE));
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
 
   engine::Engine engine;
@@ -235,12 +237,41 @@ int GameHost::RunHeadless() {
 bool GameHost::OpenWindow() {
   // A click that also focuses the window still counts as a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (!engine::Window::Open(options_.width, options_.height, "Brevo")) return false;
+  window_ = ReadWindowSettings(engine::DataDir::File(SETTINGS_FILE));
+  // The command line's size wins over the remembered one, and then the place goes with it.
+  if (options_.sizeGiven) window_ = {};
+  const int width = window_.placement ? window_.placement->width : options_.width;
+  const int height = window_.placement ? window_.placement->height : options_.height;
+  if (!engine::Window::Open(std::max(width, engine::Window::MIN_WIDTH), std::max(height, engine::Window::MIN_HEIGHT),
+                            "Brevo")) {
+    return false;
+  }
+  // The interface is laid out for windows from 360 x 360 up; the player cannot drag it smaller.
+  engine::Window::SetMinimumSize(engine::Window::MIN_WIDTH, engine::Window::MIN_HEIGHT);
+  RestoreWindowState();
   engine::Input::Get().SetScreenSize(engine::Window::DrawableWidth(), engine::Window::DrawableHeight());
   return true;
 }
 
+void GameHost::RestoreWindowState() {
+  if (window_.placement) engine::Window::MoveTo(window_.placement->x, window_.placement->y);
+  engine::Window::Placement now;
+  if (engine::Window::CurrentPlacement(now)) window_.placement = now;
+  if (window_.fullscreen) engine::Window::SetFullscreen(true);
+  engine::Log::Info("window {}x{} at {},{}{}", engine::Window::DrawableWidth(), engine::Window::DrawableHeight(),
+                    window_.placement ? window_.placement->x : 0, window_.placement ? window_.placement->y : 0,
+                    engine::Window::isFullscreen() ? ", full screen" : "");
+}
+
+void GameHost::SaveWindowState() {
+  engine::Window::Placement now;
+  if (engine::Window::CurrentPlacement(now)) window_.placement = now;
+  window_.fullscreen = engine::Window::isFullscreen();
+  SaveWindowSettings(engine::DataDir::File(SETTINGS_FILE), window_);
+}
+
 void GameHost::CloseWindow() {
+  SaveWindowState();
   engine::Window::Close();
   SDL_Quit();
 }
@@ -280,6 +311,8 @@ int GameHost::RunWindowed() {
     engine.Tick(fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq));
     last = now;
     HandleWindowKeys();
+    // Remembered while windowed, so that leaving in full screen still saves the window's place.
+    if (engine::Window::Placement now; engine::Window::CurrentPlacement(now)) window_.placement = now;
     limiter.Wait();
   }
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;

@@ -2,6 +2,7 @@
 // Owns the engine for one run of the program: data folder, store, scenes, and the main loop in a
 // window or headless.
 #include "app/AppOptions.hpp"
+#include "app/WindowSettings.hpp"
 
 namespace brevo::app {
 
@@ -21,8 +22,13 @@ class GameHost {
   void HandleWindowKeys();
   // --dump-ui: the visible interface of the last frame; false when it could not be written.
   bool DumpUi(int width, int height) const;
+  // The window's place and full-screen state from the last run, and back into settings.json.
+  void RestoreWindowState();
+  void SaveWindowState();
 
   AppOptions options_;
+  // The last place and size seen outside full screen: what a full-screen run saves.
+  WindowSettings window_;
 };
 
 }  // namespace brevo::app

@@ -30,7 +30,7 @@ import sys
 # Names of the procedural models (game/play/models registers them under these paths).
 
 MODELS = "Brevo/3DModels/"
-MESH_ROAD = MODELS + "road"             # a unit block, scaled into whatever the sized pieces leave
+MESH_ROAD = MODELS + "road"             # the unit piece, stretched over whatever the sized pieces leave
 MESH_ROAD_PIECE = MODELS + "road_"      # + one of ROAD_PIECES: starts at its origin, runs along +z
 ROAD_PIECES = [40, 20, 10, 5, 2]
 MAT_ROAD = [MODELS + "Road", MODELS + "Rail"]
@@ -325,8 +325,10 @@ def road_meshes(length):
             z += piece
     rest = length - z
     if rest > 1e-6:
-        out.append(obj("Mesh%d" % len(out), pos=[0, -ROAD_THICKNESS / 2, z + rest / 2],
-                       scale=[ROAD_WIDTH, ROAD_THICKNESS, rest], components=[renderer(MESH_ROAD, MAT_ROAD[0])]))
+        # The unit piece already has the road's width, thickness and rails: only its length is
+        # stretched, so the rest looks like the pieces before it.
+        out.append(obj("Mesh%d" % len(out), pos=[0, 0, z], scale=[1, 1, rest],
+                       components=[renderer(MESH_ROAD, materials=MAT_ROAD)]))
     return out
 
 
@@ -532,8 +534,10 @@ def steps(road, hazards=()):
                 renderer(MESH_STEP, MAT_STEP + str(k)),
                 box([ROAD_WIDTH, ROAD_THICKNESS, 1.0], center=[0, -ROAD_THICKNESS / 2, 0]),
             ]),
-            obj("Label", pos=[ROAD_WIDTH / 2 + 0.5, 0.4, 0], components=[
-                {"type": "TextMesh3D", "text": "X%d" % k, "characterSize": 0.35, "billboard": True},
+            # Painted on the step's top, in the middle of the road: beside the road it stood at the
+            # edge of a portrait view, cut off behind the result dialog.
+            obj("Label", pos=[0, 0.02, 0], rot=[90, 0, 0], components=[
+                {"type": "TextMesh3D", "text": "X%d" % k, "characterSize": 0.6, "outline": 2},
             ]),
         ]))
         start += cell

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -68,6 +70,59 @@ bool Window::SetFullscreen(bool fullscreen) {
     Log::Warn("window: full screen {} failed: {}", fullscreen ? "on" : "off", SDL_GetError());
     return false;
   }
+  return true;
+}
+
+void Window::SetMinimumSize(int width, int height) {
+  if (!window) return;
+  SDL_SetWindowMinimumSize(window, width, height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w < width || h < height) SDL_SetWindowSize(window, std::max(w, width), std::max(h, height));
+}
+
+void Window::SetSize(int width, int height) {
+  if (!window) return;
+  int minW = 0, minH = 0;
+  SDL_GetWindowMinimumSize(window, &minW, &minH);
+  SDL_SetWindowSize(window, std::max(width, minW), std::max(height, minH));
+}
+
+bool Window::OnSomeDisplay(const Placement& p) {
+  // The top band of the window, as tall as a title bar and not quite its whole width: it must
+  // meet a display for the player to grab the window again.
+  constexpr int GRAB_BAND = 32;
+  constexpr int GRAB_WIDTH = 64;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    const int left = std::max(p.x, bounds.x), right = std::min(p.x + p.width, bounds.x + bounds.w);
+    const int top = std::max(p.y, bounds.y), bottom = std::min(p.y + GRAB_BAND, bounds.y + bounds.h);
+    if (right - left >= std::min(GRAB_WIDTH, p.width) && bottom - top >= GRAB_BAND / 2) return true;
+  }
+  return false;
+}
+
+bool Window::MoveTo(int x, int y) {
+  if (!window) return false;
+  Placement p;
+  SDL_GetWindowSize(window, &p.width, &p.height);
+  p.x = x;
+  p.y = y;
+  if (!OnSomeDisplay(p)) {
+    Log::Warn("window: the remembered place {},{} is off every display; left where it is", x, y);
+    return false;
+  }
+  SDL_SetWindowPosition(window, x, y);
+  return true;
+}
+
+bool Window::CurrentPlacement(Placement& out) {
+  if (!window) return false;
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return false;
+  SDL_GetWindowPosition(window, &out.x, &out.y);
+  SDL_GetWindowSize(window, &out.width, &out.height);
   return true;
 }
 

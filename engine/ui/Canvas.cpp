@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/UiInput.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -74,10 +75,20 @@ Graphic* RaycastTree(GameObject* go, glm::vec2 p) {
 Canvas* Canvas::Of(const GameObject* go) { return go ? go->GetComponentInParent<Canvas>() : nullptr; }
 
 float Canvas::scaleFactor() const {
-  const float w = static_cast<float>(Device::ScreenWidth()), h = static_cast<float>(Device::ScreenHeight());
+  return ScaleFor({static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight())});
+}
+
+float Canvas::ScaleFor(glm::vec2 screen) const {
+  const float w = screen.x, h = screen.y;
   if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const float sw = w / referenceResolution.x, sh = h / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(sw, sh);
+    case ScreenMatchMode::Shrink: return std::max(sw, sh);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
   // Blend in log space so that halfway between width and height is a fair compromise.
-  const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  const float lw = std::log2(sw), lh = std::log2(sh);
   return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
 }
 

@@ -12,9 +12,30 @@ void Image::SetNativeSize() {
   if (RectTransform* rt = rectTransform()) rt->SetSize(sprite->size());
 }
 
+namespace {
+
+// The largest rectangle of the sprite's shape centred in rect.
+Rect2D Fitted(const Rect2D& rect, const Sprite& sprite) {
+  if (sprite.rect.h <= 0 || rect.h <= 0) return rect;
+  Rect2D r = rect;
+  const float aspect = sprite.rect.w / sprite.rect.h;
+  if (rect.w / rect.h > aspect) {
+    r.w = rect.h * aspect;
+    r.x = rect.x + (rect.w - r.w) * 0.5f;
+  } else {
+    r.h = rect.w / aspect;
+    r.y = rect.y + (rect.h - r.h) * 0.5f;
+  }
+  return r;
+}
+
+}  // namespace
+
 void Image::Submit(Renderer2D& r2d, const Rect2D& rect, const glm::vec4& c, float borderScale) const {
   const Texture* tex = sprite ? sprite->texture.get() : nullptr;
   const UvRect uv = sprite ? sprite->Uv() : UvRect{};
+  // A filled picture keeps its shape like a simple one, so a fill over a picture covers it alone.
+  const Rect2D fitted = preserveAspect && sprite ? Fitted(rect, *sprite) : rect;
   switch (type) {
     case ImageType::Sliced:
       if (sprite && sprite->hasBorder()) {
@@ -23,23 +44,12 @@ void Image::Submit(Renderer2D& r2d, const Rect2D& rect, const glm::vec4& c, floa
       }
       break;
     case ImageType::Filled:
-      r2d.DrawFilled(rect, tex, uv, c, fillMethod, fillOrigin, fillAmount, fillClockwise);
+      r2d.DrawFilled(fitted, tex, uv, c, fillMethod, fillOrigin, fillAmount, fillClockwise);
       return;
     case ImageType::Simple:
       break;
   }
-  Rect2D r = rect;
-  if (preserveAspect && sprite && sprite->rect.h > 0 && rect.h > 0) {
-    const float aspect = sprite->rect.w / sprite->rect.h;
-    if (rect.w / rect.h > aspect) {
-      r.w = rect.h * aspect;
-      r.x = rect.x + (rect.w - r.w) * 0.5f;
-    } else {
-      r.h = rect.w / aspect;
-      r.y = rect.y + (rect.h - r.h) * 0.5f;
-    }
-  }
-  r2d.DrawQuad(r, tex, uv, c);
+  r2d.DrawQuad(fitted, tex, uv, c);
 }
 
 void Image::Draw(Renderer2D& r2d, float groupAlpha) {

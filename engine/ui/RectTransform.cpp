@@ -27,7 +27,13 @@ glm::vec2 RectTransform::Size() const {
   if (const Canvas* c = gameObject()->GetComponent<Canvas>()) return c->CanvasSize();
   const RectTransform* parent = parentRect();
   const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.0f);
-  return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Limited(parentSize * (anchorMax_ - anchorMin_) + sizeDelta_);
+}
+
+glm::vec2 RectTransform::Limited(glm::vec2 size) const {
+  if (maxSize_.x > 0.0f) size.x = std::min(size.x, maxSize_.x);
+  if (maxSize_.y > 0.0f) size.y = std::min(size.y, maxSize_.y);
+  return size;
 }
 
 void RectTransform::SetSize(glm::vec2 size) {
@@ -74,7 +80,7 @@ glm::vec2 RectTransform::SyncUnder(const RectTransform* parent, glm::vec2 parent
     transform()->SetLocalPosition(p);
     lastRef_ = ref;
   }
-  return (parent ? parentSize : glm::vec2(0.0f)) * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Limited((parent ? parentSize : glm::vec2(0.0f)) * (anchorMax_ - anchorMin_) + sizeDelta_);
 }
 
 glm::vec2 RectTransform::anchoredPosition() {

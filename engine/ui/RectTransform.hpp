@@ -7,7 +7,7 @@
 // objects too, and world positions of UI objects are screen pixels (origin bottom-left) under a
 // Canvas.
 //
-//   size             = parentSize * (anchorMax - anchorMin) + sizeDelta
+//   size             = parentSize * (anchorMax - anchorMin) + sizeDelta, at most maxSize
 //   anchor reference = parent's bottom-left + parentSize * lerp(anchorMin, anchorMax, pivot)
 //   anchoredPosition = localPosition.xy - anchor reference
 //
@@ -49,6 +49,10 @@ class RectTransform : public Component {
   void SetAnchors(glm::vec2 min, glm::vec2 max);
   void SetPivot(glm::vec2 p);
   void SetSizeDelta(glm::vec2 s);
+  // The largest size on each axis (0: no limit). A rectangle stretched across a wide canvas keeps
+  // to, say, the portrait reference width this way, placed on its anchors by its pivot.
+  glm::vec2 maxSize() const { return maxSize_; }
+  void SetMaxSize(glm::vec2 s) { maxSize_ = s; }
 
   glm::vec2 anchoredPosition();
   void SetAnchoredPosition(glm::vec2 p);
@@ -85,12 +89,14 @@ class RectTransform : public Component {
 
  private:
   glm::vec2 ReferencePoint() const;
+  glm::vec2 Limited(glm::vec2 size) const;
   void Rebase();  // re-applies the kept anchored position after an anchor or pivot change
 
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
   glm::vec2 pivot_{0.5f};
   glm::vec2 sizeDelta_{100.0f};
+  glm::vec2 maxSize_{0.0f};
   glm::vec2 lastRef_{0.0f};
 };
 

@@ -80,6 +80,7 @@ bool ReadBindings(Selectable& s, const Json& v, FieldContext& ctx) {
 void RegisterLayout() {
   ComponentRegistry::Register<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
   ComponentRegistry::Register<RectTransform>("RectTransform")
@@ -87,6 +88,7 @@ void RegisterLayout() {
       .Field("anchorMax", Setter(&RectTransform::SetAnchorMax))
       .Field("pivot", Setter(&RectTransform::SetPivot))
       .Field("sizeDelta", Setter(&RectTransform::SetSizeDelta))
+      .Field("maxSize", Setter(&RectTransform::SetMaxSize))
       .Field("anchoredPosition", Setter(&RectTransform::SetAnchoredPosition));
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)

@@ -60,6 +60,11 @@ engine::Rect2D DesktopSdkPresenter::NativeSlotRect(const DesktopSdk& sdk, int w,
   return {x, std::max(0.0f, bottom - sh), w - 2.0f * x, sh};
 }
 
+engine::Rect2D DesktopSdkPresenter::BannerRect(int w, int h) {
+  const float bh = float(h) * BANNER_HEIGHT_SHARE;
+  return {0.0f, float(h) - bh, float(w), bh};
+}
+
 void DesktopSdkPresenter::Run(engine::Stage stage, float) {
   DesktopSdk* sdk = DesktopSdk::Active();
   if (stage == engine::Stage::Input) {
@@ -116,9 +121,9 @@ void DesktopSdkPresenter::Render(engine::Renderer2D& r2d) {
     DrawText(r2d, loc.Translate("ad_native_title"), textSize, glm::vec4(1.0f), {slot.x + slot.w / 2, slot.y + slot.h / 2});
   }
   if (sdk->bannerShown()) {
-    const float bh = h * BANNER_HEIGHT_SHARE;
-    r2d.DrawQuad({0, h - bh, w, bh}, nullptr, {}, BANNER_COLOR);
-    DrawText(r2d, loc.Translate("ad_banner_title"), textSize, glm::vec4(1.0f), {w / 2, h - bh / 2});
+    const engine::Rect2D banner = BannerRect(screenW_, screenH_);
+    r2d.DrawQuad(banner, nullptr, {}, BANNER_COLOR);
+    DrawText(r2d, loc.Translate("ad_banner_title"), textSize, glm::vec4(1.0f), {w / 2, banner.y + banner.h / 2});
   }
   const DesktopAdPanel* panel = sdk->panel();
   if (!panel) return;

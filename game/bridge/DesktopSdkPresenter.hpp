@@ -28,6 +28,8 @@ class DesktopSdkPresenter : public engine::EngineService, public engine::FrameSy
   // Where the native slot is drawn, in screen pixels (origin top-left): across the screen within
   // the SDK's x inset, its bottom y pixels above the banner's strip.
   static engine::Rect2D NativeSlotRect(const DesktopSdk& sdk, int screenWidth, int screenHeight);
+  // Where the bottom banner is drawn while it shows: across the window's foot.
+  static engine::Rect2D BannerRect(int screenWidth, int screenHeight);
 
  private:
   void HandleTouches(DesktopSdk& sdk);

@@ -24,6 +24,7 @@
 #include "game/play/Pencil.hpp"
 #include "game/play/Player.hpp"
 #include "game/ui/DiamondsComponent.hpp"
+#include "game/ui/SceneUi.hpp"
 #include "game/ui/UpgradeItem.hpp"
 
 #include <string>
@@ -204,9 +205,11 @@ void BuildControls(BrevoGameView* view, engine::GameObject* canvas, engine::Game
 }
 
 void BuildUi(BrevoGameView* view) {
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  view->canvas = canvas;
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>();
+  view->canvas = root;
+  // The controls keep to the portrait middle; a wide window shows more road at the sides.
+  engine::GameObject* canvas = scene_ui::Portrait(root);
   engine::GameObject* top = UiObject("TopUI", canvas, {0.5f, 1.0f}, {0.0f, -80.0f}, {720.0f, 120.0f});
   view->ndTopUI = top;
   view->ndDiamond = UiObject("Diamond", top, {1.0f, 0.5f}, {-80.0f, 0.0f}, {60.0f, 60.0f});

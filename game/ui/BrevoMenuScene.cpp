@@ -80,10 +80,12 @@ void BuildPromotion(engine::GameObject* canvas) {
 }  // namespace
 
 BrevoMainHome* BrevoMenuScene::Build() {
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  engine::GameObject* bg = Fill("Bg", canvas);
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>();
+  // The background fills the whole window; the controls keep to the portrait middle.
+  engine::GameObject* bg = Fill("Bg", root);
   Sprite(bg, "UI", "home_bg");
+  engine::GameObject* canvas = Portrait(root);
 
   auto* home = engine::GameObject::Create("MainHome")->AddComponent<BrevoMainHome>();
   home->bg = bg;

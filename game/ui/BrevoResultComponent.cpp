@@ -113,7 +113,9 @@ void BrevoResultComponent::InitWith(bool won, std::int32_t level, std::int32_t g
       SetActive(ndSkin, false);
     } else {
       const std::string image = ConfigMan::Instance()->GetSkinConfig(skinId).image;
-      for (const auto* skin : {&skin1, &skin2}) {
+      // The mask wears the skin's picture too, so the part still to earn darkens the gear itself
+      // and never the square around it.
+      for (const auto* skin : {&skin1, &skinMask, &skin2}) {
         if (engine::Image* img = skin->Get()) Utils::SetSpriteFrame(img, "SkinsUI", image);
       }
       UpdateSkinProgress(WIN_SKIN_PERCENT);

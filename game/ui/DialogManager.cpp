@@ -6,6 +6,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -44,7 +45,7 @@ void DialogManager::Popup(engine::GameObject* dlg, const std::optional<Params>& 
   overLay_->transform()->SetAsLastSibling();
   dlg->transform()->SetAsLastSibling();
   dialogStack_.emplace_back(dlg);
-  AttachScene(dlg);
+  if (AttachScene(dlg)) KeepToPortrait(dlg);
 
   if (!param) {
     ShowDialogAnim(dlg);
@@ -156,9 +157,28 @@ void DialogManager::CreateOverlay() {
   image->SetSprite(Utils::GetSpriteFrame(OVERLAY_ATLAS, OVERLAY_SPRITE));
   image->type = engine::ImageType::Sliced;
   image->color = layerNormalColor;
-  engine::RectTransform::Of(overlay)->SetSizeDelta(OVERLAY_SIZE);
   overLay_ = overlay;
-  AttachScene(overlay);
+  if (!AttachScene(overlay)) return;
+  // Stretched over the whole canvas, whatever the window's shape, with the reference margin
+  // around it: 1100 x 1865 on the 720 x 1280 reference.
+  engine::RectTransform* rect = engine::RectTransform::Of(overlay);
+  rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rect->SetSizeDelta(OVERLAY_SIZE - ReferenceSize(overlay));
+  rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+glm::vec2 DialogManager::ReferenceSize(const engine::GameObject* attached) {
+  const engine::Canvas* canvas = engine::Canvas::Of(attached);
+  return canvas ? canvas->referenceResolution : glm::vec2(engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT);
+}
+
+void DialogManager::KeepToPortrait(engine::GameObject* dlg) {
+  // Dialogs are laid out for the portrait reference: on a wide window a stretched dialog keeps to
+  // its width in the middle, so its corners (counters, close buttons) stay by its panel.
+  engine::RectTransform* rect = engine::RectTransform::Of(dlg);
+  glm::vec2 limit = rect->maxSize();
+  limit.x = limit.x > 0.0f ? std::min(limit.x, ReferenceSize(dlg).x) : ReferenceSize(dlg).x;
+  rect->SetMaxSize(limit);
 }
 
 void DialogManager::ShowDialogAnim(engine::GameObject* dlg) {

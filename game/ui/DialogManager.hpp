@@ -39,6 +39,8 @@ class DialogManager : public PersistentSingleton<DialogManager> {
   // The overlay's image: the sprite "white" of the atlas "UI" (GamePrefix + "UI"), sliced.
   static constexpr const char* OVERLAY_ATLAS = "UI";
   static constexpr const char* OVERLAY_SPRITE = "white";
+  // The overlay's size on the canvas's reference; on other shapes it grows with the canvas, so it
+  // always covers the window.
   static constexpr glm::vec2 OVERLAY_SIZE{1100.0f, 1865.0f};
 
   // Black at 80 %: every new overlay starts with it.
@@ -93,6 +95,10 @@ class DialogManager : public PersistentSingleton<DialogManager> {
   // Drops entries whose dialog was destroyed without Close (its scene went away unclosed).
   void DropDeadDialogs();
   void DestroyOverlay();
+  // The reference size of the canvas obj is attached to.
+  static glm::vec2 ReferenceSize(const engine::GameObject* attached);
+  // A dialog stretched over the canvas keeps to the reference width.
+  static void KeepToPortrait(engine::GameObject* dlg);
 
   engine::Handle<engine::GameObject> overLay_;
   std::vector<engine::Handle<engine::GameObject>> dialogStack_;

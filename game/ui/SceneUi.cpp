@@ -1,6 +1,7 @@
 #include "game/ui/SceneUi.hpp"
 
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -30,6 +31,14 @@ engine::GameObject* Fill(const std::string& name, engine::GameObject* parent) {
   rect->SetSizeDelta({0.0f, 0.0f});
   rect->SetAnchoredPosition({0.0f, 0.0f});
   return go;
+}
+
+engine::GameObject* Portrait(engine::GameObject* canvas) {
+  engine::GameObject* area = Fill(PORTRAIT_NAME, canvas);
+  const engine::Canvas* root = canvas->GetComponent<engine::Canvas>();
+  engine::RectTransform::Of(area)->SetMaxSize(
+      {root ? root->referenceResolution.x : engine::Canvas::REFERENCE_WIDTH, 0.0f});
+  return area;
 }
 
 engine::Text* Label(engine::GameObject* parent, const std::string& text, int fontSize, bool outlined) {

@@ -21,6 +21,11 @@ engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, gl
                            glm::vec2 size);
 // A rectangle that fills its parent.
 engine::GameObject* Fill(const std::string& name, engine::GameObject* parent);
+// The part of a canvas that scenes lay their controls out in: as tall as the canvas and at most
+// the reference width, in the middle. On a landscape window the scene around it (the road, a
+// background filling the canvas itself) shows at the sides and no control drifts to the edges.
+constexpr const char* PORTRAIT_NAME = "Portrait";
+engine::GameObject* Portrait(engine::GameObject* canvas);
 // A label filling its parent (bold, with the game's dark outline when outlined).
 engine::Text* Label(engine::GameObject* parent, const std::string& text, int fontSize, bool outlined = true);
 // The same label showing a term of the localization tables, following the language.

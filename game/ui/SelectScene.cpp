@@ -40,9 +40,10 @@ void BuildEntry(engine::GameObject* canvas, int row, AppName app, const std::str
 std::string SelectScene::EntryName(AppName app) { return "Game" + AppPrefix(app); }
 
 SelectScene* SelectScene::Build() {
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  Sprite(Fill("Bg", canvas), "UI", "home_bg");
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>();
+  Sprite(Fill("Bg", root), "UI", "home_bg");
+  engine::GameObject* canvas = Portrait(root);
   engine::Text* title = TermLabel(Rect("Title", canvas, {0.5f, 1.0f}, {0.0f, -130.0f}, {640.0f, 120.0f}), "games_title", 72);
   title->color = {1.0f, 0.8f, 0.2f, 1.0f};
 

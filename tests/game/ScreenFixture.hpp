@@ -41,12 +41,16 @@ class GameScreenTest : public EngineTest {
   };
 
  protected:
+  // The window's size for this test: a test of another size sets these in its constructor.
+  int windowW = W, windowH = H;
+
   void SetUp() override {
     // A window of another size, left by an earlier test, would give the game its size.
-    if (engine::Window::isOpen() && (engine::Window::DrawableWidth() != W || engine::Window::DrawableHeight() != H)) {
+    if (engine::Window::isOpen() &&
+        (engine::Window::DrawableWidth() != windowW || engine::Window::DrawableHeight() != windowH)) {
       engine::Window::Close();
     }
-    if (!engine::Window::isOpen()) engine::Window::Open(W, H, "screen test", false);
+    if (!engine::Window::isOpen()) engine::Window::Open(windowW, windowH, "screen test", false);
     EngineTest::SetUp();
     ASSERT_TRUE(engine::Window::isOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
     ASSERT_TRUE(engine::KeyValueStore::Get().Open(dataDir().file("store.db")));
@@ -87,7 +91,7 @@ class GameScreenTest : public EngineTest {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
   }
-  static Box WholeWindow() { return {0, 0, W, H}; }
+  Box WholeWindow() const { return {0, 0, windowW, windowH}; }
 
   // How many different colours (in steps of 16 per channel) a part of the frame shows, sampled on
   // a grid: a blank or single-colour frame shows one or two, a drawn dialog dozens.

@@ -50,7 +50,7 @@ TEST_F(DialogManagerTest, TheFirstPopupBuildsTheOverlayUnderTheDialogOnTheCanvas
   EXPECT_EQ(image->color, DialogManager::layerNormalColor);
   EXPECT_EQ(image->color, glm::vec4(0.0f, 0.0f, 0.0f, 0.8f));
   engine::RectTransform* rect = engine::RectTransform::Of(overlay);
-  EXPECT_EQ(rect->sizeDelta(), glm::vec2(1100.0f, 1865.0f));
+  EXPECT_EQ(rect->Size(), glm::vec2(1100.0f, 1865.0f)) << "on the reference canvas";
   EXPECT_EQ(rect->anchoredPosition3D(), glm::vec3(0.0f));
   EXPECT_EQ(Scale(overlay), glm::vec3(1.0f));
 
@@ -378,6 +378,34 @@ TEST_F(DialogManagerTest, TheBackButtonGoesToTheSelectSceneAtNormalSpeedAndLeave
 TEST_F(DialogManagerTest, TheBackButtonIsBoundByName) {
   EXPECT_TRUE(engine::ComponentRegistry::IsRegistered("BackComponent"));
   EXPECT_TRUE(engine::ButtonHandlers::Has("BackComponent.OnBackClicked"));
+}
+
+}  // namespace
+}  // namespace brevo::test
+
+namespace brevo::test {
+namespace {
+
+// On a landscape window the canvas is wider than the reference: the overlay still covers all of
+// it, while a dialog stretched over the canvas keeps to the reference width in the middle.
+TEST_F(DialogManagerTest, OnAWideWindowTheOverlayCoversItAllAndTheDialogKeepsToThePortraitMiddle) {
+  engine::Device::SetScreenSize(1280, 720);
+  engine::Input::Get().SetScreenSize(1280, 720);
+  engine::GameObject* dlg = MakeDialog("Dialog");
+  engine::RectTransform::Of(dlg)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  engine::RectTransform::Of(dlg)->SetSizeDelta({0.0f, 0.0f});
+  dialogs()->Popup(dlg, Params{{"withoutAnim", "true"}});
+  canvas->Layout();
+  const engine::Rect2D shade = engine::RectTransform::Of(dialogs()->overLay())->ScreenRect();
+  EXPECT_LE(shade.x, 0.0f);
+  EXPECT_LE(shade.y, 0.0f);
+  EXPECT_GE(shade.x + shade.w, 1280.0f);
+  EXPECT_GE(shade.y + shade.h, 720.0f);
+  const engine::Rect2D box = engine::RectTransform::Of(dlg)->ScreenRect();
+  const float s = canvas->scaleFactor();
+  EXPECT_NEAR(box.w, 720.0f * s, 0.5f);
+  EXPECT_NEAR(box.h, 720.0f, 0.5f);
+  EXPECT_NEAR(box.x + box.w / 2, 640.0f, 0.5f);
 }
 
 }  // namespace
