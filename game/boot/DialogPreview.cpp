@@ -7,7 +7,9 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/platform/Localization.hpp"
+#include "engine/render/Material.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 #include "game/frame/SceneNames.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/ui/BrevoBoxComponent.hpp"
@@ -18,6 +20,7 @@
 #include "game/ui/BrevoStoreComponent.hpp"
 #include "game/ui/BrevoWheelComponent.hpp"
 #include "game/ui/FailComponent.hpp"
+#include "game/ui/GetItem3DComponent.hpp"
 #include "game/ui/GetItemComponent.hpp"
 #include "game/ui/HelpComponent.hpp"
 #include "game/ui/LackDiamondsComponent.hpp"
@@ -52,7 +55,11 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Previews() {
       {"ChestRoom", [] { BrevoBoxComponent::CreateAndPop(); }},
       {"WheelView", [] { BrevoWheelComponent::CreateAndPop(nullptr, nullptr); }},
       {"DailyRewardView", [] { BrevoDailyBonusComponent::CreateAndPop(); }},
-      {"DebugView", [] { BrevoDebugComponent::CreateAndPop(); }},
+      {"DebugView",
+       [] {
+         AppState::Instance()->debug = true;  // the level select opens only for developers
+         BrevoDebugComponent::CreateAndPop();
+       }},
       {"GetItemView", [] { GetItemComponent::CreateAndPop(Utils::GetSpriteFrame("UI", "diamond_2"), "x100", nullptr); }},
       {"BoxView",
        [] {
@@ -61,6 +68,10 @@ const std::vector<std::pair<std::string, std::function<void()>>>& Previews() {
        }},
       {"LackDiamondsView", [] { LackDiamondsComponent::CreateAndPop(nullptr); }},
       {"NoticeView", [] { NoticeComponent::CreateAndPopYes(Term("all_completed"), nullptr); }},
+      {"NoticeViewQuestion",
+       [] { NoticeComponent::CreateAndPopYesNo(Term("all_completed"), Term("ok_title"), Term("cancel_title"), nullptr, nullptr); }},
+      {"GetItem3DView",
+       [] { GetItem3DComponent::CreateAndPop(engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/Gold"), 7, nullptr); }},
       {"SlotView", [] { LuckySpinComponent::CreateAndPop(3, {2, 3, 4, 5}, nullptr); }},
       {"TipsView", [] { TipsComponent::CreateAndPop(Term("all_completed")); }},
       {"PauseView", [] { PauseComponent::CreateAndPop(nullptr, nullptr); }},
@@ -94,6 +105,16 @@ class PreviewWhenReady : public engine::Component {
 std::vector<std::string> DialogPreview::Names() {
   std::vector<std::string> names;
   for (const auto& [name, open] : Previews()) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> DialogPreview::OfTemplate(const std::string& templateName) {
+  std::vector<std::string> names;
+  for (const auto& [name, open] : Previews()) {
+    // "ResultView" has "ResultViewFail" too; a name only extends a view's name.
+    const bool extends = templateName.ends_with("View") && name.starts_with(templateName);
+    if (name == templateName || extends) names.push_back(name);
+  }
   return names;
 }
 

@@ -3,28 +3,14 @@
 // found on disk, so a dialog added later is covered without a line here; the ones the game opens
 // with data of their own are opened through their real CreateAndPop.
 #include "engine/assets/Resources.hpp"
-#include "engine/render/Material.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/ScrollView.hpp"
-#include "game/frame/AppState.hpp"
+#include "game/boot/DialogPreview.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/ui/BrevoBoxComponent.hpp"
-#include "game/ui/BrevoDailyBonusComponent.hpp"
-#include "game/ui/BrevoDebugComponent.hpp"
-#include "game/ui/BrevoGetSkinComponent.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
-#include "game/ui/BrevoStoreComponent.hpp"
-#include "game/ui/BrevoWheelComponent.hpp"
 #include "game/ui/DialogManager.hpp"
-#include "game/ui/GetItem3DComponent.hpp"
-#include "game/ui/GetItemComponent.hpp"
-#include "game/ui/LackDiamondsComponent.hpp"
-#include "game/ui/LuckySpinComponent.hpp"
-#include "game/ui/NoticeComponent.hpp"
-#include "game/ui/SettingComponent.hpp"
-#include "game/util/Utils.hpp"
 #include "tests/game/ScreenFixture.hpp"
 
 #include <nlohmann/json.hpp>
@@ -73,40 +59,9 @@ std::vector<std::string> DialogTemplates() {
   return out;
 }
 
-// The dialogs the game fills with data of its own, opened as the game opens them; each entry may
-// open more than one look of its template (the result after a win and after a failure).
-using Opener = std::function<void()>;
-std::map<std::string, std::vector<Opener>> RealOpeners() {
-  const std::string p = "Brevo/Prefabs/";
-  return {
-      {p + "ResultView",
-       {[] { BrevoResultComponent::CreateAndPop(true, 3, 12, 2.0f, nullptr); },
-        [] { BrevoResultComponent::CreateAndPop(false, 3, 4, 0.0f, nullptr); }}},
-      {p + "SkinView", {[] { BrevoStoreComponent::CreateAndPop(); }}},
-      {p + "SkinUnlock", {[] { BrevoGetSkinComponent::CreateAndPop(nullptr); }}},
-      {p + "WheelView", {[] { BrevoWheelComponent::CreateAndPop(nullptr, nullptr); }}},
-      {p + "DailyRewardView", {[] { BrevoDailyBonusComponent::CreateAndPop(); }}},
-      {p + "ChestRoom", {[] { BrevoBoxComponent::CreateAndPop(); }}},
-      {p + "GetItemView", {[] { GetItemComponent::CreateAndPop(Utils::GetSpriteFrame("UI", "diamond_2"), "+50", nullptr); }}},
-      {p + "BoxView",
-       {[] {
-         GetItemComponent::CreateAndPopWatchAds(Utils::GetSpriteFrame("UI", "box_2"), "desc", "Open", 1.5f, "open_box",
-                                                nullptr, "get_items");
-       }}},
-      {p + "GetItem3DView",
-       {[] { GetItem3DComponent::CreateAndPop(engine::Material::Load("Brevo/3DModels/Gold"), 7, nullptr); }}},
-      {p + "LackDiamondsView", {[] { LackDiamondsComponent::CreateAndPop(nullptr); }}},
-      {p + "NoticeView",
-       {[] { NoticeComponent::CreateAndPopYesNo("info", "yes", "no", nullptr, nullptr); },
-        [] { NoticeComponent::CreateAndPopYes("info", nullptr); }}},
-      {p + "DebugView",
-       {[] {
-         AppState::Instance()->debug = true;  // the level select opens only for developers
-         BrevoDebugComponent::CreateAndPop();
-       }}},
-      {"Prefabs/SlotView", {[] { LuckySpinComponent::CreateAndPop(3, {2, 5}, nullptr); }}},
-      {"Prefabs/SettingView", {[] { SettingComponent::CreateAndPop(); }}},
-  };
+// The template's name, as its previews are named.
+std::string NameOf(const std::string& templatePath) {
+  return templatePath.substr(templatePath.rfind('/') + 1);
 }
 
 class DialogLayoutTest : public test::GameScreenTest, public ::testing::WithParamInterface<WindowSize> {
@@ -193,17 +148,24 @@ class DialogLayoutTest : public test::GameScreenTest, public ::testing::WithPara
 TEST_P(DialogLayoutTest, EveryButtonOfEveryDialogLiesOnTheWindowAndApartFromTheOthers) {
   const std::vector<std::string> templates = DialogTemplates();
   ASSERT_GE(templates.size(), 14u) << "the dialog templates were not found under " << engine::Resources::root();
-  const auto openers = RealOpeners();
-  for (const auto& [path, ways] : openers) {
-    EXPECT_NE(std::find(templates.begin(), templates.end(), path), templates.end())
-        << path << " is opened here but was not found as a dialog template";
+  // Every preview opens a template found here: a renamed template would leave its preview behind.
+  for (const std::string& preview : DialogPreview::Names()) {
+    const bool found = std::any_of(templates.begin(), templates.end(), [&preview](const std::string& path) {
+      const std::vector<std::string> of = DialogPreview::OfTemplate(NameOf(path));
+      return std::find(of.begin(), of.end(), preview) != of.end();
+    });
+    EXPECT_TRUE(found) << "the preview " << preview << " opens no dialog template found on disk";
   }
   for (const std::string& path : templates) {
+    // The dialogs the game fills with data are opened as their previews open them, through their
+    // real CreateAndPop (each look of the template); any other as it stands, as the dialog
+    // manager shows any dialog.
+    using Opener = std::function<void()>;
     std::vector<Opener> ways;
-    if (const auto it = openers.find(path); it != openers.end()) {
-      ways = it->second;
-    } else {
-      // A template of its own: opened as it stands, as the dialog manager shows any dialog.
+    for (const std::string& preview : DialogPreview::OfTemplate(NameOf(path))) {
+      ways.push_back([preview] { DialogPreview::Open(preview); });
+    }
+    if (ways.empty()) {
       ways.push_back([path] {
         if (engine::GameObject* go = engine::Resources::Instantiate(path)) {
           DialogManager::Instance()->Popup(go, DialogManager::Params{{DialogManager::WITHOUT_ANIM, "true"}});
