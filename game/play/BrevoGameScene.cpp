@@ -119,7 +119,7 @@ void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
   auto* item = go->AddComponent<UpgradeItem>();
   item->upgradeType = type;
   item->lblIcon = UiObject("Icon", go, {0.5f, 1.0f}, {0.0f, -45.0f}, {70.0f, 70.0f})->AddComponent<engine::Image>();
-  item->lblName = Label("Name", go, {0.5f, 1.0f}, {0.0f, -100.0f}, "", 24);
+  item->lblName = Label("Name", go, {0.5f, 1.0f}, {0.0f, -100.0f}, "", 20);
   item->lblName->color = {0.35f, 0.25f, 0.55f, 1.0f};
   engine::RectTransform::Of(item->lblName->gameObject())->SetSizeDelta({150.0f, 30.0f});
   item->lblLevel = Label("Level", go, {0.0f, 1.0f}, {42.0f, -24.0f}, "", 22);
