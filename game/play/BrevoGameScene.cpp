@@ -35,19 +35,11 @@ namespace {
 const glm::vec3 CAMERA_OFFSET{0.0f, 4.0f, -6.0f};
 const glm::vec3 CAMERA_PITCH{25.0f, 0.0f, 0.0f};
 
-engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 at,
-                             glm::vec2 size) {
-  engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
-  engine::RectTransform* rect = engine::RectTransform::Of(go);
-  rect->SetAnchors(anchor, anchor);
-  rect->SetSizeDelta(size);
-  rect->SetAnchoredPosition(at);
-  return go;
-}
+using scene_ui::Rect;
 
 engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 at,
                     const std::string& text, int fontSize) {
-  engine::GameObject* go = UiObject(name, parent, anchor, at, {300.0f, 60.0f});
+  engine::GameObject* go = Rect(name, parent, anchor, at, {300.0f, 60.0f});
   auto* label = go->AddComponent<engine::Text>();
   label->SetText(text);
   label->fontSize = fontSize;
@@ -77,10 +69,10 @@ engine::GameObject* MakeBlade() {
 }
 
 void BuildLevelSteps(BrevoGameView* view, engine::GameObject* canvas) {
-  engine::GameObject* row = UiObject("LevelStep", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {600.0f, 100.0f});
+  engine::GameObject* row = Rect("LevelStep", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {600.0f, 100.0f});
   for (int i = 0; i < BrevoGameScene::LEVEL_STEP_COUNT; ++i) {
     const glm::vec2 at{(static_cast<float>(i) - 2.0f) * 110.0f, 0.0f};
-    engine::GameObject* cell = UiObject("Step" + std::to_string(i + 1), row, {0.5f, 0.5f}, at, {90.0f, 90.0f});
+    engine::GameObject* cell = Rect("Step" + std::to_string(i + 1), row, {0.5f, 0.5f}, at, {90.0f, 90.0f});
     auto* step = cell->AddComponent<LevelStep>();
     const struct {
       const char* name;
@@ -91,7 +83,7 @@ void BuildLevelSteps(BrevoGameView* view, engine::GameObject* canvas) {
                  {"Locked", {0.5f, 0.5f, 0.5f, 1.0f}, &step->sprLocked},
                  {"Reward", {0.9f, 0.3f, 0.9f, 1.0f}, &step->sprReward}};
     for (const auto& m : marks) {
-      auto* image = UiObject(m.name, cell, {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f})->AddComponent<engine::Image>();
+      auto* image = Rect(m.name, cell, {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f})->AddComponent<engine::Image>();
       image->color = m.color;
       *m.slot = image;
     }
@@ -112,13 +104,13 @@ void OnTap(engine::GameObject* control, BrevoGameView* view, void (BrevoGameView
 // One upgrade button: the icon and name on top, the level, and below them the face of the next
 // purchase (the price with a diamond, or the video icon) or the full mark.
 void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
-  engine::GameObject* go = UiObject(BrevoGameScene::UpgradeButtonName(type), row, {0.5f, 0.5f},
+  engine::GameObject* go = Rect(BrevoGameScene::UpgradeButtonName(type), row, {0.5f, 0.5f},
                                     {x, 0.0f}, {150.0f, 190.0f});
   Utils::SetSpriteFrame(go->AddComponent<engine::Image>(), "UI", "cell_bg");
   go->AddComponent<engine::Button>();
   auto* item = go->AddComponent<UpgradeItem>();
   item->upgradeType = type;
-  item->lblIcon = UiObject("Icon", go, {0.5f, 1.0f}, {0.0f, -45.0f}, {70.0f, 70.0f})->AddComponent<engine::Image>();
+  item->lblIcon = Rect("Icon", go, {0.5f, 1.0f}, {0.0f, -45.0f}, {70.0f, 70.0f})->AddComponent<engine::Image>();
   item->lblName = Label("Name", go, {0.5f, 1.0f}, {0.0f, -100.0f}, "", 20);
   item->lblName->color = {0.35f, 0.25f, 0.55f, 1.0f};
   engine::RectTransform::Of(item->lblName->gameObject())->SetSizeDelta({150.0f, 30.0f});
@@ -126,31 +118,31 @@ void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
   item->lblLevel->color = {0.35f, 0.25f, 0.55f, 1.0f};
   engine::RectTransform::Of(item->lblLevel->gameObject())->SetSizeDelta({60.0f, 30.0f});
 
-  engine::GameObject* diamond = UiObject("Diamond", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  engine::GameObject* diamond = Rect("Diamond", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
   Utils::SetSpriteFrame(diamond->AddComponent<engine::Image>(), "UI", "btn_yellow");
-  Utils::SetSpriteFrame(UiObject("Icon", diamond, {0.0f, 0.5f}, {22.0f, 0.0f}, {32.0f, 32.0f})->AddComponent<engine::Image>(),
+  Utils::SetSpriteFrame(Rect("Icon", diamond, {0.0f, 0.5f}, {22.0f, 0.0f}, {32.0f, 32.0f})->AddComponent<engine::Image>(),
                         "UI", "diamond_2");
   item->lblDiamond = Label("Price", diamond, {0.5f, 0.5f}, {15.0f, 0.0f}, "", 26);
   engine::RectTransform::Of(item->lblDiamond->gameObject())->SetSizeDelta({100.0f, 40.0f});
   item->ndDiamond = diamond;
 
-  engine::GameObject* video = UiObject("WatchAds", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  engine::GameObject* video = Rect("WatchAds", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
   Utils::SetSpriteFrame(video->AddComponent<engine::Image>(), "UI", "btn_green");
-  Utils::SetSpriteFrame(UiObject("Icon", video, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f})->AddComponent<engine::Image>(),
+  Utils::SetSpriteFrame(Rect("Icon", video, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f})->AddComponent<engine::Image>(),
                         "UI", "icon_video");
   item->ndWatchAds = video;
 
-  engine::GameObject* full = UiObject("Full", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
+  engine::GameObject* full = Rect("Full", go, {0.5f, 0.0f}, {0.0f, 30.0f}, {140.0f, 44.0f});
   Utils::SetSpriteFrame(full->AddComponent<engine::Image>(), "UI", "btn_grey");
   TermLabel("Text", full, {0.5f, 0.5f}, {0.0f, 0.0f}, "max_title", 26);
   item->ndUpgradeFull = full;
 
   // The mark that a purchase is within the balance.
-  engine::GameObject* mark = UiObject("CanUpgrade", go, {1.0f, 1.0f}, {-16.0f, -16.0f}, {26.0f, 26.0f});
+  engine::GameObject* mark = Rect("CanUpgrade", go, {1.0f, 1.0f}, {-16.0f, -16.0f}, {26.0f, 26.0f});
   Utils::SetSpriteFrame(mark->AddComponent<engine::Image>(), "UI", "check");
   item->ndUpgrade = mark;
 
-  engine::GameObject* anim = UiObject("Anim", go, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 190.0f});
+  engine::GameObject* anim = Rect("Anim", go, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 190.0f});
   Utils::SetSpriteFrame(anim->AddComponent<engine::Image>(), "UI", "select_frame");
   anim->AddComponent<engine::Animator>();
   item->ndAnim = anim;
@@ -163,7 +155,7 @@ void BuildUpgradeItem(engine::GameObject* row, UpgradeType type, float x) {
 }
 
 void BuildUpgrades(BrevoGameView* view, engine::GameObject* canvas) {
-  engine::GameObject* row = UiObject("Upgrades", canvas, {0.5f, 0.0f}, {-60.0f, 480.0f}, {510.0f, 190.0f});
+  engine::GameObject* row = Rect("Upgrades", canvas, {0.5f, 0.0f}, {-60.0f, 480.0f}, {510.0f, 190.0f});
   const UpgradeType types[] = {UpgradeType::RewardCount, UpgradeType::PencilAdd, UpgradeType::PencilConsume};
   for (int i = 0; i < 3; ++i) BuildUpgradeItem(row, types[i], (static_cast<float>(i) - 1.0f) * 170.0f);
   view->ndUpgrades = row;
@@ -171,11 +163,11 @@ void BuildUpgrades(BrevoGameView* view, engine::GameObject* canvas) {
 
 // Beside the settings: back to the home view, and with --debug the store-wiping clear.
 void BuildBackAndClear(BrevoGameView* view, engine::GameObject* top) {
-  view->ndBack = UiObject("Back", top, {0.0f, 0.5f}, {170.0f, 0.0f}, {70.0f, 70.0f});
+  view->ndBack = Rect("Back", top, {0.0f, 0.5f}, {170.0f, 0.0f}, {70.0f, 70.0f});
   Utils::SetSpriteFrame(view->ndBack->AddComponent<engine::Image>(), "UI", "icon_home");
   OnTap(view->ndBack.Get(), view, &BrevoGameView::OnBackClicked);
   if (!AppState::Instance()->debug) return;
-  view->ndClear = UiObject("Clear", top, {0.0f, 0.5f}, {285.0f, 0.0f}, {120.0f, 60.0f});
+  view->ndClear = Rect("Clear", top, {0.0f, 0.5f}, {285.0f, 0.0f}, {120.0f, 60.0f});
   Utils::SetSpriteFrame(view->ndClear->AddComponent<engine::Image>(), "UI", "btn_grey");
   TermLabel("Text", view->ndClear.Get(), {0.5f, 0.5f}, {0.0f, 0.0f}, "clear_title", 28);
   OnTap(view->ndClear.Get(), view, &BrevoGameView::OnClearClicked);
@@ -185,19 +177,19 @@ void BuildBackAndClear(BrevoGameView* view, engine::GameObject* top) {
 // end, since they are never shown together; the back button stands beside them before the run.
 // Skip stands under the diamond counter until the run has ended.
 void BuildControls(BrevoGameView* view, engine::GameObject* canvas, engine::GameObject* top) {
-  view->ndSetting = UiObject("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
+  view->ndSetting = Rect("Setting", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});
   Utils::SetSpriteFrame(view->ndSetting->AddComponent<engine::Image>(), "UI", "icon_settings");
   OnTap(view->ndSetting.Get(), view, &BrevoGameView::OnSettingClicked);
 
-  view->ndPause = UiObject("Pause", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f});
+  view->ndPause = Rect("Pause", top, {0.0f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f});
   Utils::SetSpriteFrame(view->ndPause->AddComponent<engine::Image>(), "UI", "icon_pause");
   OnTap(view->ndPause.Get(), view, &BrevoGameView::OnPauseClicked);
   view->ndPause->SetActive(false);
 
-  view->ndSkip = UiObject("Skip", canvas, {1.0f, 1.0f}, {-80.0f, -310.0f}, {100.0f, 100.0f});
+  view->ndSkip = Rect("Skip", canvas, {1.0f, 1.0f}, {-80.0f, -310.0f}, {100.0f, 100.0f});
   Utils::SetSpriteFrame(view->ndSkip->AddComponent<engine::Image>(), "UI", "icon_skip");
   // The skip costs a video: its badge says so.
-  auto* badge = UiObject("Video", view->ndSkip.Get(), {1.0f, 0.0f}, {-22.0f, 20.0f}, {40.0f, 30.0f})
+  auto* badge = Rect("Video", view->ndSkip.Get(), {1.0f, 0.0f}, {-22.0f, 20.0f}, {40.0f, 30.0f})
                     ->AddComponent<engine::Image>();
   Utils::SetSpriteFrame(badge, "UI", "icon_video");
   badge->raycastTarget = false;
@@ -210,9 +202,9 @@ void BuildUi(BrevoGameView* view) {
   view->canvas = root;
   // The controls keep to the portrait middle; a wide window shows more road at the sides.
   engine::GameObject* canvas = scene_ui::Portrait(root);
-  engine::GameObject* top = UiObject("TopUI", canvas, {0.5f, 1.0f}, {0.0f, -80.0f}, {720.0f, 120.0f});
+  engine::GameObject* top = Rect("TopUI", canvas, {0.5f, 1.0f}, {0.0f, -80.0f}, {720.0f, 120.0f});
   view->ndTopUI = top;
-  view->ndDiamond = UiObject("Diamond", top, {1.0f, 0.5f}, {-80.0f, 0.0f}, {60.0f, 60.0f});
+  view->ndDiamond = Rect("Diamond", top, {1.0f, 0.5f}, {-80.0f, 0.0f}, {60.0f, 60.0f});
   Utils::SetSpriteFrame(view->ndDiamond->AddComponent<engine::Image>(), "UI", "diamond_2");
   // The balance beside the diamond, counting up as gold and claims land.
   engine::Text* balance = Label("DiamondCount", top, {1.0f, 0.5f}, {-180.0f, 0.0f}, "0", 40);
@@ -221,9 +213,9 @@ void BuildUi(BrevoGameView* view) {
   BuildControls(view, canvas, top);
   BuildBackAndClear(view, top);
 
-  engine::GameObject* progress = UiObject("LevelProgress", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {500.0f, 30.0f});
+  engine::GameObject* progress = Rect("LevelProgress", canvas, {0.5f, 1.0f}, {0.0f, -200.0f}, {500.0f, 30.0f});
   Utils::SetSpriteFrame(progress->AddComponent<engine::Image>(), "UI", "progress_bg");
-  auto* bar = UiObject("Bar", progress, {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 30.0f})->AddComponent<engine::Image>();
+  auto* bar = Rect("Bar", progress, {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 30.0f})->AddComponent<engine::Image>();
   Utils::SetSpriteFrame(bar, "UI", "progress_fill");
   bar->type = engine::ImageType::Filled;
   bar->fillAmount = 0.0f;
@@ -234,10 +226,10 @@ void BuildUi(BrevoGameView* view) {
   BuildLevelSteps(view, canvas);
   view->logo = TermLabel("Logo", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, "logo_title", 96)->gameObject();
   view->tapToStart = TermLabel("TapToStart", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, "tap_to_start", 44)->gameObject();
-  view->ndSkin = UiObject("Skin", canvas, {1.0f, 0.0f}, {-90.0f, 200.0f}, {110.0f, 110.0f});
+  view->ndSkin = Rect("Skin", canvas, {1.0f, 0.0f}, {-90.0f, 200.0f}, {110.0f, 110.0f});
   Utils::UpdateSkin(view->ndSkin->AddComponent<engine::Image>(), PlayerMan::Instance()->GetCurrentSkinId());
   OnTap(view->ndSkin.Get(), view, &BrevoGameView::OnSkinClicked);
-  view->skinReminder = UiObject("Reminder", view->ndSkin.Get(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {24.0f, 24.0f});
+  view->skinReminder = Rect("Reminder", view->ndSkin.Get(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {24.0f, 24.0f});
   view->skinReminder->AddComponent<engine::Image>()->color = {1.0f, 0.2f, 0.2f, 1.0f};
   BuildUpgrades(view, canvas);
   view->fps = Label("Fps", canvas, {0.0f, 0.0f}, {80.0f, 40.0f}, "", 24)->gameObject();

@@ -375,14 +375,8 @@ class BrevoGameSceneFlowTest : public BrevoGameSceneTest {
     // (Set on the profile itself: a claim through PlayerMan also counts a login day.)
     PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
   }
-};
-
-// Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
-// run loses is played to its failure; the revive video is watched on the result view; the blade
-// then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
-class BrevoGameSceneReviveTest : public BrevoGameSceneFlowTest {
- protected:
   BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
+  // A short drag low on the screen, as a player starts the run.
   void Drag() {
     input().InjectDown(0, {270.0f, 900.0f});
     Step();
@@ -391,6 +385,13 @@ class BrevoGameSceneReviveTest : public BrevoGameSceneFlowTest {
     input().InjectUp(0, {300.0f, 900.0f});
     Step();
   }
+};
+
+// Reviving goes on past what ended the run. The first shipped level that a straight, unsteered
+// run loses is played to its failure; the revive video is watched on the result view; the blade
+// then waits for a drag and, once dragged, runs on past the obstacle that stopped it.
+class BrevoGameSceneReviveTest : public BrevoGameSceneFlowTest {
+ protected:
   // Runs until the run is won or lost, or the frames run out.
   GameStep RunToAnEnd(int maxFrames = 8000) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -464,14 +465,8 @@ class BrevoGameSceneControlsTest : public BrevoGameSceneFlowTest {
     view = View();
     ASSERT_NE(view, nullptr);
   }
-  BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
   void StartRun() {
-    input().InjectDown(0, {270.0f, 900.0f});
-    Step();
-    input().InjectMove(0, {300.0f, 900.0f});
-    Step();
-    input().InjectUp(0, {300.0f, 900.0f});
-    Step();
+    Drag();
     ASSERT_EQ(view->gameStep(), GameStep::Start);
   }
   float BladeZ() const { return view->player->transform()->position().z; }
