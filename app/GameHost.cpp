@@ -312,7 +312,7 @@ int GameHost::RunWindowed() {
     last = now;
     HandleWindowKeys();
     // Remembered while windowed, so that leaving in full screen still saves the window's place.
-    if (engine::Window::Placement now; engine::Window::CurrentPlacement(now)) window_.placement = now;
+    if (engine::Window::Placement placement; engine::Window::CurrentPlacement(placement)) window_.placement = placement;
     limiter.Wait();
   }
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
