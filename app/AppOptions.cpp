@@ -1,5 +1,6 @@
 #include "app/AppOptions.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 #include <CLI/CLI.hpp>
@@ -88,7 +89,7 @@ void ApplySettingsFile(AppOptions& o, const std::string& path) {
   if (!in) return;  // no settings file: defaults
   nlohmann::json j;
   try {
-    in >> j;
+    j = engine::ParseJson(engine::ReadAllText(in));
   } catch (const nlohmann::json::exception& e) {
     engine::Log::Error("settings file {} is not valid JSON, ignored: {}", path, e.what());
     return;

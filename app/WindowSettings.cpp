@@ -1,5 +1,6 @@
 #include "app/WindowSettings.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,7 @@ nlohmann::json ReadObject(const std::string& path, bool& broken) {
   std::ifstream in(path);
   if (!in) return nlohmann::json::object();
   try {
-    nlohmann::json j;
-    in >> j;
+    nlohmann::json j = engine::ParseJson(engine::ReadAllText(in));
     if (j.is_object()) return j;
   } catch (const nlohmann::json::exception&) {
   }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TemplateBuilder.hpp"
 #include "engine/assets/TemplateCache.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& pat
   auto text = LoadText(path);
   if (!text) return std::nullopt;
   try {
-    return nlohmann::ordered_json::parse(*text);
+    return ParseJson<nlohmann::ordered_json>(*text);
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error("resource {} is not valid JSON: {}", path, e.what());
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "engine/render/Material.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -88,7 +89,7 @@ std::shared_ptr<Material> Material::Fallback() {
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& where) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = ParseJson(text);
   } catch (const nlohmann::json::exception& e) {
     Log::Error("material {}: not valid JSON: {}", where, e.what());
     return nullptr;

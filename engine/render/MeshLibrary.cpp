@@ -1,6 +1,7 @@
 #include "engine/render/MeshLibrary.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -142,7 +143,7 @@ std::vector<std::string> MeshLibrary::Names() {
 std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::string& where) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = ParseJson(text);
   } catch (const nlohmann::json::exception& e) {
     Log::Error("mesh {}: not valid JSON: {}", where, e.what());
     return nullptr;

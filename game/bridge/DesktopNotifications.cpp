@@ -1,5 +1,6 @@
 #include "game/bridge/DesktopNotifications.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Clock.hpp"
 
@@ -33,7 +34,7 @@ nlohmann::ordered_json DesktopNotifications::Load() const {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    nlohmann::ordered_json list = nlohmann::ordered_json::parse(text.str());
+    nlohmann::ordered_json list = engine::ParseJson<nlohmann::ordered_json>(text.str());
     if (list.is_array()) return list;
     engine::Log::Error("notifications file {} is not a JSON array", path_);
   } catch (const nlohmann::json::exception& e) {

@@ -1,6 +1,7 @@
 #include "game/bridge/DesktopSdk.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Clock.hpp"
@@ -273,7 +274,7 @@ void DesktopSdk::TrackEvent(const std::string& name, const std::string& paramsJs
   nlohmann::ordered_json line;
   line["event"] = name;
   try {
-    line["params"] = nlohmann::ordered_json::parse(paramsJson);
+    line["params"] = engine::ParseJson<nlohmann::ordered_json>(paramsJson);
   } catch (const nlohmann::json::exception&) {
     // Kept as text so that nothing the game sent is lost.
     engine::Log::Warn("DesktopSdk analytics parameters of {} are not JSON: {}", name, paramsJson);
@@ -305,7 +306,7 @@ void DesktopSdk::LoadRemoteConfig() {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    nlohmann::json values = nlohmann::json::parse(text.str());
+    nlohmann::json values = engine::ParseJson(text.str());
     if (!values.is_object()) {
       engine::Log::Error("remote configuration {} is not a JSON object, ignored", path);
       return;

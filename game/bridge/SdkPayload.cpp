@@ -1,5 +1,6 @@
 #include "game/bridge/SdkPayload.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 namespace brevo {
@@ -9,7 +10,7 @@ SdkPayload SdkPayload::Parse(std::string_view text, std::string_view where) {
   payload.where_ = std::string(where);
   nlohmann::json parsed;
   try {
-    parsed = nlohmann::json::parse(text);
+    parsed = engine::ParseJson(text);
   } catch (const nlohmann::json::exception& e) {
     engine::Log::Warn("sdk payload of {} is not JSON, read as empty: {} ({})", where, text, e.what());
     return payload;

@@ -1,6 +1,7 @@
 #include "game/data/ConfigMan.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
@@ -61,7 +62,7 @@ std::optional<nlohmann::ordered_json> ConfigMan::loadConfig(const std::string& p
     return std::nullopt;
   }
   try {
-    return nlohmann::ordered_json::parse(*text);
+    return engine::ParseJson<nlohmann::ordered_json>(*text);
   } catch (const nlohmann::json::exception& e) {
     *error = fmt::format("not valid JSON ({})", e.what());
     return std::nullopt;

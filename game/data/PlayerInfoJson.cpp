@@ -1,5 +1,7 @@
 #include "game/data/PlayerInfoJson.hpp"
 
+#include "engine/core/JsonText.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -294,7 +296,7 @@ std::optional<PlayerInfo> PlayerInfoJson::Read(const std::string& text, std::str
   Json doc;
   std::string why;
   try {
-    doc = Json::parse(text);
+    doc = engine::ParseJson<Json>(text);
   } catch (const nlohmann::json::exception& e) {
     why = std::string("not valid JSON: ") + e.what();
   }

@@ -1,5 +1,7 @@
 #include "game/services/AppPlayerInfo.hpp"
 
+#include "engine/core/JsonText.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -61,6 +63,10 @@ std::string AppPlayerInfo::ToJson() const {
 
 std::optional<AppPlayerInfo> AppPlayerInfo::FromJson(const std::string& text, std::string& error) {
   try {
+    if (auto problem = engine::JsonDepthProblem(text)) {
+      error = *problem;
+      return std::nullopt;
+    }
     const Json record = Json::parse(text, nullptr, false);
     if (record.is_discarded()) {
       error = "not JSON";

@@ -1,5 +1,6 @@
 #include "game/services/ServerCfg.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,10 @@ bool ReadFlag(const Json& object, const char* name) {
 
 std::optional<ServerCfg> ServerCfg::Parse(const std::string& text, std::string& error) {
   try {
+    if (auto problem = engine::JsonDepthProblem(text)) {
+      error = *problem;
+      return std::nullopt;
+    }
     const Json object = Json::parse(text, nullptr, false);
     if (object.is_discarded()) {
       error = "not JSON";

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,20 @@ TEST_F(WindowStateTest, APlaceOffEveryDisplayIsIgnoredAndATooSmallSizeGrowsToThe
   EXPECT_EQ(ShotSize(), std::make_pair(360, 360)) << "never below the smallest window laid out for";
   const nlohmann::json s = Settings();
   EXPECT_NE(s["window"]["x"], -50000) << "the window stayed on the display, and that is saved";
+}
+
+TEST_F(WindowStateTest, ADeeplyNestedSettingsFileIsLoggedLeftAsItIsAndTheDefaultsOpen) {
+  const std::string text = R"({"window":{"x":10,"y":10,"width":900,"height":700},"pad":)" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
+  std::ofstream(data.file("settings.json")) << text;
+  const auto r = Run({});
+  ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+  EXPECT_NE(r.output.find("is not valid JSON, ignored"), std::string::npos) << r.output.substr(0, 4000);
+  EXPECT_NE(r.output.find("JSON nested deeper than 64 levels"), std::string::npos) << r.output.substr(0, 4000);
+  std::ifstream in(data.file("settings.json"));
+  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, text);
+  EXPECT_EQ(ShotSize(), std::make_pair(540, 960));
 }
 
 TEST_F(WindowStateTest, ABrokenWindowEntryIsLoggedAndTheDefaultsOpen) {

@@ -57,7 +57,10 @@ std::vector<SkinLook> DefaultSkinLooks() {
 std::vector<SkinLook> SkinLooksFromJson(const nlohmann::ordered_json& table, int* skipped) {
   std::vector<SkinLook> out;
   int bad = 0;
-  for (const auto& row : table.is_array() ? table : nlohmann::ordered_json::array()) {
+  // Bound by reference: a conditional between the table and a temporary would copy the table.
+  static const nlohmann::ordered_json NO_ROWS = nlohmann::ordered_json::array();
+  const nlohmann::ordered_json& rows = table.is_array() ? table : NO_ROWS;
+  for (const auto& row : rows) {
     if (!row.is_object() || !row.contains("id") || !row["id"].is_number_integer()) {
       ++bad;
       continue;

@@ -208,6 +208,27 @@ TEST_F(TemplateBuilderTest, LayerNamesNeedAResolver) {
 
 // ---- errors -----------------------------------------------------------------------------------
 
+TEST_F(TemplateBuilderTest, ADeeplyNestedLevelIsRefusedNamingTheFileAndTheDepth) {
+  // Building recurses once per child level; this many would overflow the stack.
+  constexpr int LEVELS = 20000;
+  std::string text;
+  for (int i = 0; i < LEVELS; ++i) text += R"({"children":[)";
+  text += "{}";
+  for (int i = 0; i < LEVELS; ++i) text += "]}";
+  Write("Tests/Levels/Level 1", text);
+  GameObject* holder = GameObject::Create("Holder");
+
+  engine::Log::StartCapture();
+  GameObject* made = Resources::Instantiate("Tests/Levels/Level 1", holder->transform());
+  const std::string log = engine::Log::StopCapture();
+
+  EXPECT_EQ(made, nullptr);
+  EXPECT_TRUE(holder->children().empty());
+  EXPECT_EQ(Roots(), 1u);
+  EXPECT_NE(log.find("resource Tests/Levels/Level 1 is not valid JSON"), std::string::npos) << log;
+  EXPECT_NE(log.find("JSON nested deeper than 64 levels"), std::string::npos) << log;
+}
+
 struct BadTemplate {
   const char* label;
   const char* text;

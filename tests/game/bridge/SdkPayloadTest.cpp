@@ -19,7 +19,9 @@ struct PayloadCase {
 };
 
 TEST(SdkPayload, ReadsMembersAndTurnsAnythingElseIntoEmpty) {
+  const std::string deep = R"({"channelName":"net","pad":)" + std::string(2000, '[') + std::string(2000, ']') + "}";
   const std::vector<PayloadCase> cases = {
+      {deep.c_str(), false, "", false, "JSON nested deeper than 64 levels"},
       {R"({"channelName":"net","isSkipped":true})", true, "net", true, nullptr},
       {R"({"isSkipped":false})", true, "", false, nullptr},
       {"{}", true, "", false, nullptr},

@@ -143,6 +143,19 @@ TEST_F(BrokenConfigTest, ABrokenFileStopsTheLoadWithOneMessageNamingFileAndFault
   EXPECT_TRUE(config().Reload());
 }
 
+TEST_F(BrokenConfigTest, ADeeplyNestedTableStopsTheLoadNamingFileAndDepth) {
+  ASSERT_TRUE(config().Reload());
+  const std::size_t skins = config().skinConfigs.size();
+  Write("SkinConfigs", std::string(100000, '[') + std::string(100000, ']'));
+  engine::Log::StartCapture();
+  EXPECT_FALSE(config().Reload());
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_NE(log.find("config file Brevo/Config/SkinConfigs is unusable"), std::string::npos) << log;
+  EXPECT_NE(log.find("JSON nested deeper than 64 levels"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(config().skinConfigs.size(), skins);
+}
+
 TEST_F(BrokenConfigTest, ABrokenUpgradeFileLaterKeepsTheLoadedTable) {
   ASSERT_TRUE(config().Reload());
   const auto costs = *config().GetUpgradeCosts(UpgradeType::RewardCount);

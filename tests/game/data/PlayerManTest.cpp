@@ -118,7 +118,10 @@ TEST_F(PlayerManTest, StoredTextsLoadTolerantly) {
 }
 
 TEST_F(PlayerManTest, UnreadableProfileStartsNewAndKeepsTheTextForRecovery) {
-  const std::string texts[] = {R"({"level":12,"diamonds":)", "null", R"("twelve")", "[12]"};
+  // The last one is valid JSON nested far deeper than any profile, which walking it would not survive.
+  const std::string deep = R"({"level":12,"diamonds":5,"skinMap":)" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
+  const std::string texts[] = {R"({"level":12,"diamonds":)", "null", R"("twelve")", "[12]", deep};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     engine::KeyValueStore::Get().DeleteAll();

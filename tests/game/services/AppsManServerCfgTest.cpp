@@ -121,6 +121,16 @@ TEST_F(AppsManServerCfgTest, EveryFailureLeavesTheIntervalsUnchanged) {
   }
 }
 
+TEST_F(AppsManServerCfgTest, ADeeplyNestedAnswerIsIgnoredWithItsDepthInTheLog) {
+  // A valid object with good intervals, made unusable only by the nesting of one member.
+  const std::string deep = R"({"shortInterval":20,"longInterval":60,"pad":)" + std::string(20000, '[') +
+                           std::string(20000, ']') + "}";
+  server.Route(PATH, Answer(200, deep));
+  RequestAndWait();
+  EXPECT_TRUE(engine::Log::Captured("Server config unreadable (JSON nested deeper than 64 levels)"));
+  ExpectIntervalsUnchanged("deep answer");
+}
+
 TEST_F(AppsManServerCfgTest, OutOfRangeValuesAreNamedInTheLog) {
   server.Route(PATH, Answer(200, R"({"shortInterval":-5,"longInterval":86400000})"));
   RequestAndWait();

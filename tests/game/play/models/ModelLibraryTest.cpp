@@ -1,6 +1,7 @@
 #include "game/play/models/ModelLibrary.hpp"
 
 #include "engine/assets/Resources.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshSlicer.hpp"
 #include "engine/render/MeshLibrary.hpp"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace brevo {
@@ -33,6 +36,30 @@ class ModelLibraryTest : public test::EngineTest {
   std::shared_ptr<engine::Mesh> Mesh(const std::string& name) { return engine::MeshLibrary::Get(MODELS + name); }
   std::vector<std::string> names_;
 };
+
+// The blades are made from the skin table the game ships; a table nested far too deep is refused
+// with its name and the blades fall back to the default skins, as for any unreadable table.
+class ModelLibrarySkinTableTest : public test::EngineTest {
+ protected:
+  void TearDown() override {
+    engine::Log::StopCapture();
+    engine::Resources::SetRoot(BREVO_ASSETS_DIR);
+    EngineTest::TearDown();
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(ModelLibrarySkinTableTest, ADeeplyNestedSkinTableIsRefusedAndTheDefaultsUsed) {
+  std::filesystem::create_directories(dir_.path() / "Brevo/Config");
+  std::ofstream(dir_.path() / "Brevo/Config/SkinConfigs.json") << std::string(100000, '[') + std::string(100000, ']');
+  engine::Resources::SetRoot(dir_.path().string());
+  engine::Log::StartCapture();
+  const std::vector<SkinLook> skins = ModelLibrary::SkinLooks();
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_EQ(skins.size(), DefaultSkinLooks().size());
+  EXPECT_NE(log.find("resource Brevo/Config/SkinConfigs is not valid JSON"), std::string::npos) << log;
+  EXPECT_NE(log.find("JSON nested deeper than 64 levels"), std::string::npos) << log;
+}
 
 TEST_F(ModelLibraryTest, EveryModelIsAClosedOutwardSurfaceWithoutSlivers) {
   ASSERT_GT(names_.size(), 60u);
