@@ -3,16 +3,12 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/TrailPath.hpp"
 
 namespace engine {
 
 void TrailRenderer::Step(float now) {
-  while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
-  if (!emitting) return;
-  const glm::vec3 p = transform()->position();
-  // Measured from the last laid point, so slow movement still lays points; the ribbon's head is
-  // drawn at the object itself.
-  if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance) points_.push_back({p, now});
+  StepTrail(points_, transform()->position(), now, time, minVertexDistance, emitting);
 }
 
 void TrailRenderer::LateUpdate() { Step(Engine::Get().time().time); }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/render/TrailPath.hpp"
 #include "engine/ui/Canvas.hpp"
 
 #include <cmath>
@@ -22,11 +23,7 @@ float UiTrailRenderer::PixelsPerUnit() const {
 }
 
 void UiTrailRenderer::Step(float now) {
-  while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
-  if (!emitting) return;
-  const glm::vec2 p = Head();
-  const float minPixels = minVertexDistance * PixelsPerUnit();
-  if (points_.empty() || glm::length(p - points_.back().position) >= minPixels) points_.push_back({p, now});
+  StepTrail(points_, Head(), now, time, minVertexDistance * PixelsPerUnit(), emitting);
 }
 
 void UiTrailRenderer::LateUpdate() { Step(Engine::Get().time().time); }

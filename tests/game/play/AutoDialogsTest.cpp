@@ -49,9 +49,7 @@ class AutoDialogsTest : public test::PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     RegisterSceneComponents();
-    engine::Device::SetScreenSize(720, 1280);
-    input().SetScreenSize(720, 1280);
-    RegisterDialogComponents();
+    ShowDialogs();
     engine::Localization::Get().SetLanguage("Chinese");
     UseSdk(AdReadiness::Always);
     AppsMan::Instance()->SelectApp(AppName::Brevo);

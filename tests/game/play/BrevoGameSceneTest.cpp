@@ -47,11 +47,14 @@ class BrevoGameSceneTest : public test::PlayTest {
     PlayTest::SetUp();
     RegisterSceneComponents();
   }
-  // Dialogs can open over the scene: the reference screen, and their component types.
-  void ShowDialogs() {
-    engine::Device::SetScreenSize(720, 1280);
-    input().SetScreenSize(720, 1280);
-    RegisterDialogComponents();
+  // A short drag low on the screen, as a player starts the run.
+  void Drag() {
+    input().InjectDown(0, {270.0f, 900.0f});
+    Step();
+    input().InjectMove(0, {300.0f, 900.0f});
+    Step();
+    input().InjectUp(0, {300.0f, 900.0f});
+    Step();
   }
   // A finger down and up on the middle of the object's rectangle, one frame each.
   void TapOn(engine::GameObject* go) {
@@ -240,12 +243,7 @@ TEST_F(BrevoGameSceneUpgradeTest, TheBoughtRewardUpgradeRaisesTheWinningStepOfTh
   Step();
   TapOn(Button(built, UpgradeType::RewardCount)->gameObject());
   ASSERT_EQ(PlayerMan::Instance()->GetUpgradeCount(UpgradeType::RewardCount), 1);
-  input().InjectDown(0, {270.0f, 900.0f});
-  Step();
-  input().InjectMove(0, {300.0f, 900.0f});
-  Step();
-  input().InjectUp(0, {300.0f, 900.0f});
-  Step();
+  Drag();
   ASSERT_EQ(built->gameStep(), GameStep::Start);
 
   engine::GameObject* blade = built->player.Get();
@@ -334,12 +332,7 @@ TEST_F(BrevoGameSceneTest, TheKeyOfARealLevelIsStoredOnceAndGoneWhenTheLevelIsPl
   const engine::Handle<engine::GameObject> keyHandle(key);
   const glm::vec3 at = key->transform()->position();
 
-  input().InjectDown(0, {270.0f, 900.0f});
-  Step();
-  input().InjectMove(0, {290.0f, 900.0f});
-  Step();
-  input().InjectUp(0, {290.0f, 900.0f});
-  Step();
+  Drag();
   ASSERT_EQ(built->gameStep(), GameStep::Start);
   // Just short of the key, on its line.
   engine::Transform* blade = built->player->transform();
@@ -376,15 +369,6 @@ class BrevoGameSceneFlowTest : public BrevoGameSceneTest {
     PlayerMan::Instance()->player.lastClaimDailyBonusDay = PlayerMan::Instance()->CurrentDay();
   }
   BrevoGameView* View() { return BrevoGameView::InScene(&engine().scenes().activeScene()); }
-  // A short drag low on the screen, as a player starts the run.
-  void Drag() {
-    input().InjectDown(0, {270.0f, 900.0f});
-    Step();
-    input().InjectMove(0, {300.0f, 900.0f});
-    Step();
-    input().InjectUp(0, {300.0f, 900.0f});
-    Step();
-  }
 };
 
 // Reviving goes on past what ended the run. The first shipped level that a straight, unsteered

@@ -9,6 +9,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderComponents.hpp"
@@ -26,6 +27,7 @@
 #include "game/play/models/ModelLibrary.hpp"
 #include "game/services/AudioData.hpp"
 #include "game/services/AudioPlayer.hpp"
+#include "game/ui/DialogComponents.hpp"
 #include "tests/game/bridge/BridgeFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,13 @@ class PlayTest : public BridgeTest {
     engine::RegisterUiComponents();
     RegisterPlayComponents();
     RegisterModels();
+  }
+
+  // Dialogs can open over the scene: the reference screen, and their component types.
+  void ShowDialogs() {
+    engine::Device::SetScreenSize(720, 1280);
+    input().SetScreenSize(720, 1280);
+    RegisterDialogComponents();
   }
 
   // The object of that name anywhere under the canvas (nullptr when none).

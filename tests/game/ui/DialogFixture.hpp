@@ -63,6 +63,17 @@ class DialogTest : public PlayTest {
 
   DialogManager* dialogs() { return DialogManager::Instance(); }
 
+  // The placement of every SDK call to method (showBannerAd, removeBannerAd), in order.
+  std::vector<std::string> BannerCalls(const char* method) const {
+    std::vector<std::string> out;
+    for (const SdkCall& c : sdk->CallsTo(method)) {
+      std::string place;
+      SdkArgString(c.args, 0, place);
+      out.push_back(place);
+    }
+    return out;
+  }
+
   // A dialog as a template makes one: a root object of the scene with a rectangle, and a panel
   // image inside it, its centre `panelAt` canvas units from the dialog's.
   engine::GameObject* MakeDialog(const std::string& name, glm::vec2 panelAt = {0.0f, 400.0f}) {

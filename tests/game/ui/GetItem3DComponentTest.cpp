@@ -40,13 +40,7 @@ TEST_F(GetItem3DTest, TheItemWearsTheRewardsMaterialAndTheOkButtonClosesFirst) {
   Press(GetItem3DComponent::OK_BUTTON);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(closedFirst);
-  std::vector<std::string> removed;
-  for (const SdkCall& c : sdk->CallsTo("removeBannerAd")) {
-    std::string place;
-    SdkArgString(c.args, 0, place);
-    removed.push_back(place);
-  }
-  EXPECT_EQ(removed, std::vector<std::string>{"bottom"});
+  EXPECT_EQ(BannerCalls("removeBannerAd"), std::vector<std::string>{"bottom"});
 }
 
 }  // namespace

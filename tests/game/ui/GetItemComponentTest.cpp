@@ -35,15 +35,6 @@ class GetItemTest : public DialogTest {
                                            Recorder(), "open_chest");
     Frames(1);
   }
-  std::vector<std::string> BannerCalls(const char* method) const {
-    std::vector<std::string> out;
-    for (const SdkCall& c : sdk->CallsTo(method)) {
-      std::string place;
-      SdkArgString(c.args, 0, place);
-      out.push_back(place);
-    }
-    return out;
-  }
 
   std::vector<bool> results;
   std::vector<bool> closedBeforeAnswer;

@@ -31,9 +31,7 @@ class HomeTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     RegisterSceneComponents();
-    engine::Device::SetScreenSize(720, 1280);
-    input().SetScreenSize(720, 1280);
-    RegisterDialogComponents();
+    ShowDialogs();
     AppsMan::Instance()->Init();  // the promoted games, as the first scene's set-up makes them
     AppsMan::Instance()->SelectApp(AppName::Brevo);
     StoreMan::Instance()->Init();

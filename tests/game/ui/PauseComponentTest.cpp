@@ -18,15 +18,6 @@ class PauseTest : public DialogTest {
     PauseComponent::CreateAndPop([this] { ++resumed; }, [this] { ++restarted; });
     Frames(1);
   }
-  std::vector<std::string> BannerCalls(const char* method) const {
-    std::vector<std::string> out;
-    for (const SdkCall& c : sdk->CallsTo(method)) {
-      std::string place;
-      SdkArgString(c.args, 0, place);
-      out.push_back(place);
-    }
-    return out;
-  }
 
   int resumed = 0;
   int restarted = 0;
