@@ -1,17 +1,23 @@
 // One cut of a fruit-sized mesh (about 2,000 triangles, UV seam, normals, UVs) into two closed
-// halves, as a ratio to one copy of the mesh's vertex and index data in the same process; and the
-// collider hull of a half: its build time in microseconds and its corner count.
-#include "engine/render/ConvexHull.hpp"
+// halves, as a ratio to one plain copy of the mesh's vertex and index data into storage of the right
+// size, measured in the same process; and the collider hull of a half against the same copy.
+#include "bench/BenchReport.hpp"
+#include "engine/geometry/ConvexHull.hpp"
+#include "engine/geometry/MeshSlicer.hpp"
 #include "engine/render/Mesh.hpp"
-#include "engine/render/MeshSlicer.hpp"
+#include "engine/render/ObjectSlicer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -59,23 +65,40 @@ std::shared_ptr<engine::Mesh> MakeFruit() {
 // The game's cut: a vertical plane a little off the fruit's centre.
 const engine::SlicePlane PLANE{{0.07f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
 
+// Storage of the source's size, allocated once: the copy is the data's movement alone.
 struct Copied {
+  explicit Copied(const engine::Mesh& m)
+      : positions(m.positions.size()), normals(m.normals.size()), uvs(m.uvs.size()), indices(m.subMeshes[0].size()) {}
+  void From(const engine::Mesh& m) {
+    std::copy(m.positions.begin(), m.positions.end(), positions.begin());
+    std::copy(m.normals.begin(), m.normals.end(), normals.begin());
+    std::copy(m.uvs.begin(), m.uvs.end(), uvs.begin());
+    std::copy(m.subMeshes[0].begin(), m.subMeshes[0].end(), indices.begin());
+  }
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;
 };
 
+// The thread's own CPU time: on a shared machine the wall clock also counts other programs' turns.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double SecondsPerCall(F&& f, int calls) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadSeconds();
   for (int i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / calls;
+  return (ThreadSeconds() - t0) / calls;
 }
 
 double CopySeconds(const engine::Mesh& m) {
+  Copied c(m);
   return SecondsPerCall(
       [&] {
-        Copied c{m.positions, m.normals, m.uvs, m.subMeshes[0]};
+        c.From(m);
         benchmark::DoNotOptimize(c.positions.data());
         benchmark::DoNotOptimize(c.indices.data());
         benchmark::ClobberMemory();
@@ -83,11 +106,25 @@ double CopySeconds(const engine::Mesh& m) {
       2000);
 }
 
+// The better of a few rounds: a shared machine only ever adds time.
+template <class F>
+double BestSecondsPerCall(F&& f, int calls) {
+  double best = SecondsPerCall(f, calls);
+  for (int round = 1; round < 5; ++round) best = std::min(best, SecondsPerCall(f, calls));
+  return best;
+}
+
+double BestCopySeconds(const engine::Mesh& m) {
+  double best = CopySeconds(m);
+  for (int round = 1; round < 5; ++round) best = std::min(best, CopySeconds(m));
+  return best;
+}
+
 void BM_SliceFruit(benchmark::State& state) {
   const auto fruit = MakeFruit();
   double triangles = 0.0;
   for (auto _ : state) {
-    auto halves = engine::MeshSlicer::SliceMesh(*fruit, PLANE);
+    auto halves = engine::ObjectSlicer::SliceMesh(*fruit, PLANE);
     if (!halves) {
       state.SkipWithError("the cut failed");
       return;
@@ -96,20 +133,25 @@ void BM_SliceFruit(benchmark::State& state) {
     benchmark::DoNotOptimize(halves->upper.get());
   }
   // Both sides of the ratio measured here, in the same process and state of the caches.
-  const double copy = CopySeconds(*fruit);
-  const double cut = SecondsPerCall([&] { benchmark::DoNotOptimize(engine::MeshSlicer::SliceMesh(*fruit, PLANE)); }, 500);
+  const double copy = BestCopySeconds(*fruit);
+  const double cut = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::ObjectSlicer::SliceMesh(*fruit, PLANE)); }, 500);
+  // The cut alone, before the halves become meshes.
+  const engine::MeshView view{fruit->positions, fruit->normals, fruit->uvs, fruit->colors, fruit->subMeshes};
+  const double arrays = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::MeshSlicer::Cut(view, PLANE)); }, 500);
   state.counters["source_triangles"] = static_cast<double>(fruit->indexCount()) / 3.0;
   state.counters["halves_triangles"] = triangles;
-  state.counters["copy_us"] = copy * 1e6;
   state.counters["cut_us"] = cut * 1e6;
-  state.counters["cut_over_copy"] = cut / copy;  // target: at most 40
+  state.counters["arrays_cut_us"] = arrays * 1e6;
+  bench_report::Report(state, {"one cut of the ~2,000-triangle fruit into two closed halves / one copy of its arrays",
+                               cut / copy, copy * 1e6, "us", bench_report::Goal::AtMost, 15.0});
 }
-BENCHMARK(BM_SliceFruit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliceFruit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_CopyFruitData(benchmark::State& state) {
   const auto fruit = MakeFruit();
+  Copied c(*fruit);
   for (auto _ : state) {
-    Copied c{fruit->positions, fruit->normals, fruit->uvs, fruit->subMeshes[0]};
+    c.From(*fruit);
     benchmark::DoNotOptimize(c.positions.data());
     benchmark::ClobberMemory();
   }
@@ -117,8 +159,9 @@ void BM_CopyFruitData(benchmark::State& state) {
 BENCHMARK(BM_CopyFruitData)->Unit(benchmark::kMicrosecond);
 
 void BM_HalfHull(benchmark::State& state) {
+  constexpr double TARGET_US = 12.0;
   const auto fruit = MakeFruit();
-  const auto halves = engine::MeshSlicer::SliceMesh(*fruit, PLANE);
+  const auto halves = engine::ObjectSlicer::SliceMesh(*fruit, PLANE);
   if (!halves) {
     state.SkipWithError("the cut failed");
     return;
@@ -132,15 +175,19 @@ void BM_HalfHull(benchmark::State& state) {
     inflation = hull.inflation();
     benchmark::DoNotOptimize(hull.points().data());
   }
-  const double hullSeconds = SecondsPerCall([&] { benchmark::DoNotOptimize(engine::ConvexHull::Build(points)); }, 500);
-  const double copy = CopySeconds(*fruit);
+  const double hull = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::ConvexHull::Build(points)); }, 500);
+  const double copy = BestCopySeconds(*fruit);
   state.counters["half_vertices"] = static_cast<double>(points.size());
   state.counters["hull_points"] = static_cast<double>(corners);
   state.counters["hull_inflation"] = inflation;
-  state.counters["hull_us"] = hullSeconds * 1e6;
-  state.counters["hull_over_copy"] = hullSeconds / copy;
+  state.counters["hull_us"] = hull * 1e6;
+  // The target is an absolute time; as a ratio it is that time over the copy measured here.
+  char what[96];
+  std::snprintf(what, sizeof what, "collider hull of one half (%.1f us; target %.0f us) / one copy of the fruit",
+                hull * 1e6, TARGET_US);
+  bench_report::Report(state, {what, hull / copy, copy * 1e6, "us", bench_report::Goal::AtMost, TARGET_US * 1e-6 / copy});
 }
-BENCHMARK(BM_HalfHull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HalfHull)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

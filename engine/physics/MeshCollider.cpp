@@ -50,12 +50,20 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
   mesh_.vertices = std::move(vertices);
   mesh_.indices = std::move(indices);
   fetched_ = true;
+  hullGiven_ = false;
   MarkDirty();
+}
+
+void MeshCollider::SetHull(std::vector<glm::vec3> corners) {
+  SetMesh(std::move(corners));
+  hullGiven_ = true;
+  convex_ = true;
 }
 
 void MeshCollider::SetMeshPath(std::string path) {
   meshPath_ = std::move(path);
   fetched_ = false;
+  hullGiven_ = false;
   MarkDirty();
 }
 
@@ -94,7 +102,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateHull(const glm::vec3& scal
     return nullptr;
   }
   std::vector<btVector3> corners;
-  if (!HullCorners(points, corners)) {
+  // A given hull stays one under any scale that keeps its volume (mirrored ones included).
+  const bool keepsVolume = scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f;
+  if (hullGiven_ && keepsVolume && points.size() == mesh_.vertices.size() && points.size() >= 4) {
+    corners = std::move(points);
+  } else if (!HullCorners(points, corners)) {
     // Flat or too few points (a sliver of a cut): give it a little thickness instead of failing.
     Log::Warn("MeshCollider {}: the hull of {} points has no volume; thickened by {}", ToString(), points.size(),
               2 * MIN_SHAPE_EXTENT);

@@ -33,6 +33,10 @@ class MeshCollider : public Collider {
   bool convex() const { return convex_; }
   void SetConvex(bool on);
   void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices = {});
+  // Makes the collider convex with a hull built already: the corners of a convex polytope with
+  // volume, taken as they are (no hull pass of its own). Fewer than four corners, or any that is not
+  // finite, are treated as plain points and go through the hull pass like SetMesh's.
+  void SetHull(std::vector<glm::vec3> corners);
   const MeshShapeData& mesh() const { return mesh_; }
   const std::string& meshPath() const { return meshPath_; }
   // Names the mesh for the mesh source; the mesh is fetched when the shape is next built.
@@ -47,6 +51,7 @@ class MeshCollider : public Collider {
   std::unique_ptr<btCollisionShape> CreateTriangles(const glm::vec3& scale) const;
 
   bool convex_ = false;
+  bool hullGiven_ = false;  // mesh_ holds the corners of a hull (SetHull)
   std::string meshPath_;
   bool fetched_ = false;
   MeshShapeData mesh_;

@@ -1,6 +1,6 @@
 #pragma once
 // The six planes of a view-projection matrix, for skipping objects the camera cannot see.
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 
 #include <glm/glm.hpp>
 

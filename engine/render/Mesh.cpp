@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/geometry/MeshArrays.hpp"
 #include "engine/render/BuiltinShaders.hpp"
 #include "engine/render/Window.hpp"
 
@@ -85,36 +86,11 @@ bool Mesh::Validate() const {
 }
 
 void Mesh::RecalculateNormals() {
-  normals.assign(positions.size(), glm::vec3(0.0f));
-  for (const auto& sub : subMeshes) {
-    for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
-      const std::uint32_t a = sub[t], b = sub[t + 1], c = sub[t + 2];
-      if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
-      const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-      normals[a] += n;
-      normals[b] += n;
-      normals[c] += n;
-    }
-  }
-  for (auto& n : normals) {
-    const float len = glm::length(n);
-    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
-  }
+  normals = SmoothNormals(positions, subMeshes);
   ++version_;
 }
 
-void Mesh::RecalculateBounds() {
-  if (positions.empty()) {
-    bounds_ = {};
-    return;
-  }
-  glm::vec3 lo = positions[0], hi = positions[0];
-  for (const auto& p : positions) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  bounds_ = Bounds::FromMinMax(lo, hi);
-}
+void Mesh::RecalculateBounds() { bounds_ = BoundsOf(positions); }
 
 void Mesh::MarkChanged() {
   RecalculateBounds();

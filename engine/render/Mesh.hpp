@@ -5,7 +5,7 @@
 //
 // UV v = 0 is the top row of the texture image. Missing normals default to +Y, UVs to 0, colours to
 // white.
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 
 #include <glm/glm.hpp>
 

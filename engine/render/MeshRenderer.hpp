@@ -2,7 +2,7 @@
 // Draws a mesh with one material per sub-mesh (the last material serves any further sub-meshes).
 // The mesh is the renderer's own when set, else the MeshFilter's on the same object.
 #include "engine/core/Component.hpp"
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // A prop that rises slowly and drops fast inside its container's bounds, only while the run goes.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 
 namespace brevo {
 

@@ -5,16 +5,16 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/geometry/ConvexHull.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/ConvexHull.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/MeshSlicer.hpp"
+#include "engine/render/ObjectSlicer.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/Fruit.hpp"
@@ -149,7 +149,7 @@ std::vector<engine::GameObject*> FruitSlicer::Shatter(engine::GameObject* obj, c
                                                       const std::shared_ptr<engine::Material>& crossSection) const {
   if (!obj) return {};
   const engine::TextureRegion uv{region.x, region.y, region.z, region.w};
-  auto halves = engine::MeshSlicer::Slice(obj, worldPos, worldDir, uv, crossSection);
+  auto halves = engine::ObjectSlicer::Slice(obj, worldPos, worldDir, uv, crossSection);
   if (!halves) return {};
   return {halves->first, halves->second};
 }
@@ -205,7 +205,9 @@ void FruitSlicer::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool 
   if (auto* renderer = slicedFruit->GetComponent<engine::MeshRenderer>()) {
     if (std::shared_ptr<engine::Mesh> mesh = renderer->mesh()) {
       const engine::ConvexHull hull = engine::ConvexHull::Build(mesh->positions);
-      collider->SetMesh(hull.points().size() >= 4 ? hull.points() : mesh->positions);
+      // The collider takes the corners as its hull; it builds one of its own only for a flat one.
+      if (!hull.flat()) collider->SetHull(hull.points());
+      else collider->SetMesh(hull.points().size() >= 4 ? hull.points() : mesh->positions);
     }
   }
   auto* body = slicedFruit->AddComponent<engine::Rigidbody>();

@@ -1,7 +1,7 @@
 #pragma once
 // A prop that swings left and right within ±xLimit, whatever the run's step.
 #include "engine/core/Component.hpp"
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 
 namespace brevo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drawn bounds of an object for the props that move within limits.
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Bounds.hpp"
+#include "engine/geometry/Bounds.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 namespace brevo {

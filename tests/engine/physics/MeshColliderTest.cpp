@@ -3,8 +3,11 @@
 #include "engine/core/Log.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,71 @@ TEST_F(MeshColliderTest, AConvexHullFromAMeshsPointsCollidesAndRests) {
   // The hull keeps a thin margin around its points.
   EXPECT_NEAR(half->transform()->position().y, 0.5f, 0.03f);
   EXPECT_EQ(floorLog->Count("CollisionEnter Fruit"), 1);
+}
+
+// The shape a collider hands the physics, built without a world.
+class ShapeProbe : public MeshCollider {
+ public:
+  using MeshCollider::CreateShape;
+};
+
+std::vector<glm::vec3> ShapePoints(const btCollisionShape* shape) {
+  std::vector<glm::vec3> out;
+  if (const auto* hull = dynamic_cast<const btConvexHullShape*>(shape)) {
+    for (int i = 0; i < hull->getNumPoints(); ++i) {
+      const btVector3& p = hull->getUnscaledPoints()[i];
+      out.push_back({static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
+    }
+  }
+  return out;
+}
+
+// A hull built already is the shape as it stands: its corners in their order, scaled, with no hull
+// pass of the collider's own over them; what is not a usable hull goes through that pass.
+TEST_F(MeshColliderTest, AGivenHullIsTakenAsItIsAndAnythingElseGoesThroughTheHullPass) {
+  const std::vector<glm::vec3> octahedron = {{0, 0.5f, 0}, {0.5f, 0, 0}, {0, 0, -0.5f}, {-0.5f, 0, 0}, {0, 0, 0.5f}, {0, -0.5f, 0}};
+  const glm::vec3 scale(2, 1, 3);
+  struct Case {
+    std::string name;
+    std::function<void(MeshCollider&)> give;
+    std::size_t corners;  // of the shape built; 0: more than were given (thickened)
+    bool asGiven;         // exactly the given corners, in their order, scaled
+    std::string logged;   // empty: nothing
+  };
+  const Case cases[] = {
+      {"given hull", [&](MeshCollider& c) { c.SetHull(octahedron); }, 6, true, ""},
+      // Plain points after a hull are points again: the two inside the cube are dropped.
+      {"given hull, then plain points", [&](MeshCollider& c) { c.SetHull(octahedron), c.SetMesh(CubePoints()); }, 8, false, ""},
+      // Three corners span no volume: thickened like any flat set of points.
+      {"too few corners for a hull", [&](MeshCollider& c) { c.SetHull({octahedron[0], octahedron[1], octahedron[2]}); }, 0,
+       false, "has no volume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* probe = Object("Half " + c.name, {0, 2, 0})->AddComponent<ShapeProbe>();
+    c.give(*probe);
+    engine::Log::StartCapture();
+    const std::unique_ptr<btCollisionShape> shape = probe->CreateShape({scale, true});
+    if (c.logged.empty()) EXPECT_EQ(engine::Log::StopCapture(), "");
+    else EXPECT_TRUE(engine::Log::Captured(c.logged)) << engine::Log::StopCapture();
+    engine::Log::StopCapture();
+    ASSERT_NE(shape, nullptr);
+    const std::vector<glm::vec3> points = ShapePoints(shape.get());
+    if (c.corners == 0) EXPECT_GT(points.size(), 3u);
+    else EXPECT_EQ(points.size(), c.corners);
+    if (c.asGiven) {
+      ASSERT_EQ(points.size(), octahedron.size());
+      for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i], octahedron[i] * scale) << i;
+    }
+  }
+  // And the given hull collides like any other.
+  auto* floorLog = Floor()->AddComponent<ContactLog>();
+  engine::GameObject* go = Object("Half", {0, 2, 0}, "Fruit");
+  go->AddComponent<MeshCollider>()->SetHull(octahedron);
+  auto* body = go->AddComponent<engine::Rigidbody>();
+  Steps(150);
+  EXPECT_EQ(floorLog->Count("CollisionEnter Fruit"), 1);
+  EXPECT_GT(body->transform()->position().y, 0.0f);
 }
 
 TEST_F(MeshColliderTest, ATriangleMeshMakesAStaticRoad) {

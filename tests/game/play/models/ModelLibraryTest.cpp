@@ -3,8 +3,8 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/MeshSlicer.hpp"
 #include "engine/render/MeshLibrary.hpp"
+#include "engine/render/ObjectSlicer.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/play/models/FruitMesh.hpp"
 #include "game/play/models/GearMesh.hpp"
@@ -172,7 +172,7 @@ TEST_F(ModelLibraryTest, EveryFruitCutsIntoTwoClosedHalves) {
     const double whole = test::SignedVolume(*m);
     for (float x : {0.0f, 0.07f, -0.13f}) {
       SCOPED_TRACE(std::string(FruitMesh::KindName(k)) + " at x " + std::to_string(x));
-      const auto halves = engine::MeshSlicer::SliceMesh(*m, {{x, 0, 0}, {1, 0, 0}});
+      const auto halves = engine::ObjectSlicer::SliceMesh(*m, {{x, 0, 0}, {1, 0, 0}});
       ASSERT_TRUE(halves.has_value());
       // The halves' volumes add up to the fruit's only when the cut faces close them.
       const double sum = test::SignedVolume(*halves->upper) + test::SignedVolume(*halves->lower);

@@ -1,6 +1,8 @@
 #pragma once
-// Axis-aligned box by centre and half extents.
+// Axis-aligned box by centre and half extents, and the box of a set of points.
 #include <glm/glm.hpp>
+
+#include <span>
 
 namespace engine {
 
@@ -30,5 +32,8 @@ struct Bounds {
     return {c, e};
   }
 };
+
+// The smallest box holding the points; an empty box at the origin for none.
+Bounds BoundsOf(std::span<const glm::vec3> points);
 
 }  // namespace engine

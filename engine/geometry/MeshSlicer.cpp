@@ -1,12 +1,8 @@
-#include "engine/render/MeshSlicer.hpp"
+#include "engine/geometry/MeshSlicer.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
-#include "engine/render/MeshFilter.hpp"
-#include "engine/render/MeshRenderer.hpp"
-#include "engine/render/PolygonTriangulator.hpp"
+#include "engine/geometry/PolygonTriangulator.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,48 +183,11 @@ class Gather {
   const std::uint32_t* index_ = nullptr;
 };
 
-// The box of a non-empty set of points. Four points at a time are three 4-float vectors whose lanes
-// take x, y and z in turn: twelve running minima and maxima without a chain of dependent steps.
-Bounds BoundsOf(const std::vector<glm::vec3>& points) {
-  static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points are packed floats");
-  const std::size_t n = points.size();
-  const char* bytes = reinterpret_cast<const char*>(points.data());
-  float lx = points[0].x, ly = points[0].y, lz = points[0].z, hx = lx, hy = ly, hz = lz;
-  std::size_t k = 0;
-#if defined(__GNUC__)
-  using F4 = float __attribute__((vector_size(16)));
-  if (n >= 8) {
-    F4 l0, l1, l2, h0, h1, h2;
-    std::memcpy(&l0, bytes, 16), std::memcpy(&l1, bytes + 16, 16), std::memcpy(&l2, bytes + 32, 16);
-    h0 = l0, h1 = l1, h2 = l2;
-    for (k = 4; k + 4 <= n; k += 4) {
-      F4 a, b, c;
-      const char* at = bytes + k * sizeof(glm::vec3);
-      std::memcpy(&a, at, 16), std::memcpy(&b, at + 16, 16), std::memcpy(&c, at + 32, 16);
-      l0 = a < l0 ? a : l0, l1 = b < l1 ? b : l1, l2 = c < l2 ? c : l2;
-      h0 = a > h0 ? a : h0, h1 = b > h1 ? b : h1, h2 = c > h2 ? c : h2;
-    }
-    float l[12], h[12];
-    std::memcpy(l, &l0, 16), std::memcpy(l + 4, &l1, 16), std::memcpy(l + 8, &l2, 16);
-    std::memcpy(h, &h0, 16), std::memcpy(h + 4, &h1, 16), std::memcpy(h + 8, &h2, 16);
-    for (int j = 0; j < 12; j += 3) {
-      lx = std::min(lx, l[j]), ly = std::min(ly, l[j + 1]), lz = std::min(lz, l[j + 2]);
-      hx = std::max(hx, h[j]), hy = std::max(hy, h[j + 1]), hz = std::max(hz, h[j + 2]);
-    }
-  }
-#endif
-  for (; k < n; ++k) {
-    const glm::vec3& p = points[k];
-    lx = p.x < lx ? p.x : lx, ly = p.y < ly ? p.y : ly, lz = p.z < lz ? p.z : lz;
-    hx = p.x > hx ? p.x : hx, hy = p.y > hy ? p.y : hy, hz = p.z > hz ? p.z : hz;
-  }
-  return Bounds::FromMinMax({lx, ly, lz}, {hx, hy, hz});
-}
-
 class Cutter {
  public:
-  Cutter(const Mesh& src, const glm::vec3& point, const glm::vec3& normal, const SliceOptions& options, Scratch& scratch)
-      : src_(src), point_(point), normal_(normal), options_(options), s_(scratch) {
+  Cutter(const MeshView& src, const glm::vec3& point, const glm::vec3& normal, const SliceOptions& options, Scratch& scratch,
+         SliceResult& result)
+      : src_(src), point_(point), normal_(normal), options_(options), s_(scratch), result_(result) {
     hasNormals_ = !src.normals.empty();
     hasUvs_ = !src.uvs.empty();
     hasColors_ = !src.colors.empty();
@@ -238,19 +197,19 @@ class Cutter {
     axisV_ = glm::cross(normal, axisU_);
   }
 
-  std::optional<MeshHalves> Run() {
-    if (!Classify()) return std::nullopt;
-    SortFaces();
+  // Fills the result's halves, or says why there are none.
+  void Run() {
+    if (!Classify() || !SortFaces()) return;
     CutFaces();
-    if (triangles_[UPPER] == 0 || triangles_[LOWER] == 0) return std::nullopt;
+    if (triangles_[UPPER] == 0 || triangles_[LOWER] == 0) return;
     WeldOutline();
-    if (!Loops(UPPER)) return std::nullopt;
+    if (!Loops(UPPER)) return;
     // Both caps are usually one outline seen from either side: triangulate it once. They differ
     // only where a face of the mesh lies in the plane (or has an edge in it) and so closes one
     // half alone; until such a face, every edge in the plane came in a pair, one for each half.
     bool mirrored = !oneSided_;
     if (oneSided_) {
-      if (!Loops(LOWER)) return std::nullopt;
+      if (!Loops(LOWER)) return;
       mirrored = Mirrored(s_.capEdges[UPPER], s_.capEdges[LOWER]);
     }
     // A mirrored lower cap is the upper one with its triangles turned round, on the same vertices.
@@ -260,8 +219,9 @@ class Cutter {
       Triangulate(LOWER);
       CapVertices(LOWER);
     }
-    MeshHalves halves{Finish(UPPER, UPPER, false, "_upper"), Finish(LOWER, mirrored ? UPPER : LOWER, mirrored, "_lower")};
-    return halves;
+    result_.halves.emplace();
+    Finish(UPPER, UPPER, false, result_.halves->upper);
+    Finish(LOWER, mirrored ? UPPER : LOWER, mirrored, result_.halves->lower);
   }
 
  private:
@@ -309,8 +269,10 @@ class Cutter {
 
   // Faces wholly on one side (no corner on the plane either) only have their indices mapped; the
   // few others are listed for CutFaces.
-  void SortFaces() {
-    const std::size_t faces = src_.indexCount() / 3, subs = src_.subMeshes.size();
+  // The indices are checked here, where they are read anyway, rather than in a pass of their own.
+  bool SortFaces() {
+    const std::size_t faces = IndexCount(src_) / 3, subs = src_.subMeshes.size();
+    const std::size_t n = src_.positions.size();
     std::uint32_t* upper = Space(s_.plain[UPPER], 3 * faces);
     std::uint32_t* lower = Space(s_.plain[LOWER], 3 * faces);
     std::uint32_t* crossing = Space(s_.crossing, faces);
@@ -323,7 +285,12 @@ class Cutter {
       const std::uint32_t* v = src_.subMeshes[s].data();
       const std::size_t count = src_.subMeshes[s].size();
       for (std::size_t t = 0; t + 2 < count; t += 3) {
-        const std::uint32_t a = place[v[t]], b = place[v[t + 1]], c = place[v[t + 2]];
+        const std::uint32_t ia = v[t], ib = v[t + 1], ic = v[t + 2];
+        if (ia >= n || ib >= n || ic >= n) [[unlikely]] {
+          result_.error = "not cut, " + MeshProblem(src_);
+          return false;
+        }
+        const std::uint32_t a = place[ia], b = place[ib], c = place[ic];
         const std::uint32_t face = (a | b | c) >> CODE_SHIFT;
         if (face == ABOVE) {
           upper[nu] = a & INDEX_MASK, upper[nu + 1] = b & INDEX_MASK, upper[nu + 2] = c & INDEX_MASK;
@@ -340,6 +307,7 @@ class Cutter {
     triangles_[UPPER] = nu / 3;
     triangles_[LOWER] = nl / 3;
     crossingFaces_ = nc;
+    return true;
   }
 
   void CutFaces() {
@@ -662,8 +630,8 @@ class Cutter {
 
   bool Open(int at) const {
     const glm::vec3& where = s_.points3d[static_cast<std::size_t>(at)];
-    Log::Error("mesh {}: the cut outline is open at ({}, {}, {}); the mesh is not closed where the plane crosses it",
-               src_.name, where.x, where.y, where.z);
+    result_.error = fmt::format("the cut outline is open at ({}, {}, {}); the mesh is not closed where the plane crosses it",
+                                where.x, where.y, where.z);
     return false;
   }
 
@@ -697,7 +665,7 @@ class Cutter {
       }
     }
     if (!PolygonTriangulator::Triangulate(s_.points2d, loops, tris)) {
-      Log::Warn("mesh {}: the cut outline could not be triangulated cleanly ({} loops)", src_.name, loops.size());
+      result_.warning = fmt::format("the cut outline could not be triangulated cleanly ({} loops)", loops.size());
     }
   }
 
@@ -723,10 +691,7 @@ class Cutter {
 
   // Writes half h with the cap of triangulation t (turned round if flip): the vertices it keeps,
   // the cuts, the cap's vertices, then the faces, each array allocated once at its final size.
-  std::shared_ptr<Mesh> Finish(int h, int t, bool flip, const char* suffix) {
-    auto mesh = std::make_shared<Mesh>();
-    Mesh& m = *mesh;
-    m.name = src_.name + suffix;
+  void Finish(int h, int t, bool flip, MeshArrays& m) {
     const std::vector<std::uint32_t>& tris = s_.tris[t];
     const int* capOf = s_.capOf[t].data();
     const std::size_t caps = capCount_[t];
@@ -783,17 +748,16 @@ class Cutter {
       idx[k + (flip ? 1 : 2)] = base + static_cast<std::uint32_t>(capOf[tris[k + 2]]);
     }
     if (!hasNormals_) {
-      m.RecalculateNormals();
+      m.normals = SmoothNormals(m.positions, m.subMeshes);
       std::fill(m.normals.begin() + static_cast<std::ptrdiff_t>(capStart), m.normals.end(), out);
     }
-    m.MarkChanged(BoundsOf(m.positions));
-    return mesh;
   }
 
-  const Mesh& src_;
+  const MeshView& src_;
   glm::vec3 point_, normal_, axisU_{1, 0, 0}, axisV_{0, 1, 0};
   const SliceOptions& options_;
   Scratch& s_;
+  SliceResult& result_;
   bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
   bool oneSided_ = false;  // a face touching the plane gave one half edges in it
   int windingSign_ = 0;
@@ -813,69 +777,32 @@ class Cutter {
 
 }  // namespace
 
-std::optional<MeshHalves> MeshSlicer::SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options) {
+SliceResult MeshSlicer::Cut(const MeshView& source, const SlicePlane& plane, const SliceOptions& options) {
+  SliceResult result;
   const float len = glm::length(plane.normal);
   if (!(len > 1e-20f) || !std::isfinite(len) || !std::isfinite(glm::dot(plane.point, plane.point))) {
-    Log::Error("mesh {}: cannot cut with a plane of normal ({}, {}, {})", source.name, plane.normal.x, plane.normal.y,
-               plane.normal.z);
-    return std::nullopt;
+    result.error = fmt::format("cannot cut with a plane of normal ({}, {}, {})", plane.normal.x, plane.normal.y, plane.normal.z);
+    return result;
   }
-  if (source.positions.empty() || source.indexCount() == 0) return std::nullopt;
+  const std::size_t indices = IndexCount(source);
+  if (source.positions.empty() || indices == 0) return result;
   if (source.positions.size() > INDEX_MASK) {
-    Log::Error("mesh {}: not cut, {} vertices are more than the slicer can number", source.name, source.positions.size());
-    return std::nullopt;
+    result.error = fmt::format("not cut, {} vertices are more than the slicer can number", source.positions.size());
+    return result;
   }
-  if (!source.Validate()) {
-    Log::Error("mesh {}: not cut, its data is inconsistent", source.name);
-    return std::nullopt;
+  // Array sizes and whole triangles here; the indices' range where the cut reads them.
+  bool shaped = true;
+  for (const std::size_t count : {source.normals.size(), source.uvs.size(), source.colors.size()}) {
+    shaped = shaped && (count == 0 || count == source.positions.size());
   }
-  ScratchLease scratch(source.positions.size() <= KEEP_VERTICES && source.indexCount() <= KEEP_INDICES);
-  return Cutter(source, plane.point, plane.normal / len, options, *scratch).Run();
-}
-
-std::optional<std::pair<GameObject*, GameObject*>> MeshSlicer::Slice(GameObject* source, const glm::vec3& worldPoint,
-                                                                     const glm::vec3& worldNormal, const TextureRegion& region,
-                                                                     std::shared_ptr<Material> capMaterial) {
-  if (!source) return std::nullopt;
-  auto* renderer = source->GetComponent<MeshRenderer>();
-  std::shared_ptr<Mesh> mesh = renderer ? renderer->mesh() : nullptr;
-  if (!mesh) {
-    if (auto* filter = source->GetComponent<MeshFilter>()) mesh = filter->mesh;
+  for (const auto& sub : source.subMeshes) shaped = shaped && sub.size() % 3 == 0;
+  if (!shaped) {
+    result.error = "not cut, " + MeshProblem(source);
+    return result;
   }
-  if (!mesh) {
-    Log::Error("MeshSlicer: {} has no mesh to cut", source->name());
-    return std::nullopt;
-  }
-  // A plane maps to the mesh's space with the inverse of the placement for its point and the
-  // transpose of the linear part for its normal (scale included).
-  const Transform* t = source->transform();
-  const glm::vec3 localPoint = glm::vec3(t->worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
-  const glm::vec3 localNormal = glm::transpose(glm::mat3(t->localToWorldMatrix())) * worldNormal;
-  SliceOptions options;
-  options.region = region;
-  auto halves = SliceMesh(*mesh, {localPoint, localNormal}, options);
-  if (!halves) return std::nullopt;
-
-  std::vector<std::shared_ptr<Material>> materials = renderer ? renderer->sharedMaterials() : std::vector<std::shared_ptr<Material>>{};
-  // The renderer lets its last material serve any further sub-mesh; the cap needs a slot of its own.
-  const std::size_t subMeshes = mesh->subMeshes.size();
-  while (!materials.empty() && materials.size() < subMeshes) materials.push_back(materials.back());
-  materials.resize(subMeshes);
-  materials.push_back(std::move(capMaterial));
-
-  Transform* parent = source->parentObject() ? source->parentObject()->transform() : nullptr;
-  auto make = [&](const std::shared_ptr<Mesh>& half, const char* suffix) {
-    GameObject* go = GameObject::Create(source->name() + suffix, parent);
-    go->transform()->SetLocalPosition(t->localPosition());
-    go->transform()->SetLocalRotation(t->localRotation());
-    go->transform()->SetLocalScale(t->localScale());
-    go->AddComponent<MeshFilter>()->mesh = half;
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->SetMaterials(materials);
-    if (renderer) r->castShadows = renderer->castShadows;
-    return go;
-  };
-  return std::pair{make(halves->upper, "_upper"), make(halves->lower, "_lower")};
+  ScratchLease scratch(source.positions.size() <= KEEP_VERTICES && indices <= KEEP_INDICES);
+  Cutter(source, plane.point, plane.normal / len, options, *scratch, result).Run();
+  return result;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/PolygonTriangulator.hpp"
+#include "engine/geometry/PolygonTriangulator.hpp"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>

@@ -1,28 +1,25 @@
 #pragma once
-// Cuts a closed mesh by a plane into two closed halves.
+// Cuts a closed mesh by a plane into two closed halves, over plain arrays.
 //
 // Old faces keep their sub-mesh (so each keeps its material); the cut is closed by cap faces in a
 // sub-mesh of their own, triangulated from the cross-section outline (any number of loops, concave
 // ones and holes included; a single loop its centroid sees all round, such as the nearly convex
 // cut through a fruit, is fanned from a vertex added there), with normals facing out of each half
 // and UVs that map the outline's 2D box onto a region of the cap material's texture. The source is
-// never modified. SliceMesh may run on several threads at once: each keeps its own scratch space
-// from one cut to the next.
+// never modified. Cut may run on several threads at once: each keeps its own scratch space from
+// one cut to the next.
 //
 // A plane that misses the mesh (every vertex on one side, or on the plane) gives nothing. So does a
 // mesh that cannot be cut cleanly (bad indices, or not closed where the plane crosses it): the
-// reason is logged and nothing is created.
+// result then says why, and the caller decides how to report it.
+#include "engine/geometry/MeshArrays.hpp"
+
 #include <glm/glm.hpp>
 
-#include <memory>
 #include <optional>
-#include <utility>
+#include <string>
 
 namespace engine {
-
-class GameObject;
-class Material;
-class Mesh;
 
 // A part of a texture in texture coordinates (x, y, width, height).
 struct TextureRegion {
@@ -44,25 +41,21 @@ struct SliceOptions {
   int capSubMesh = -1;
 };
 
-struct MeshHalves {
-  std::shared_ptr<Mesh> upper;  // the side the plane's normal points to
-  std::shared_ptr<Mesh> lower;
+struct SliceHalves {
+  MeshArrays upper;  // the side the plane's normal points to
+  MeshArrays lower;
+};
+
+struct SliceResult {
+  std::optional<SliceHalves> halves;  // none when the plane misses or the mesh cannot be cut
+  std::string error;                  // why a mesh could not be cut (empty for a plane that misses)
+  std::string warning;                // a cut that succeeded with a flaw worth reporting
 };
 
 class MeshSlicer {
  public:
   // The plane is in the mesh's own space.
-  static std::optional<MeshHalves> SliceMesh(const Mesh& source, const SlicePlane& plane,
-                                             const SliceOptions& options = {});
-
-  // Cuts the mesh shown by source's MeshRenderer (or MeshFilter) with a world-space plane. Makes two
-  // new objects beside the source (same parent and local placement, no tag, no physics), each with a
-  // MeshFilter and a MeshRenderer drawing the source's materials and capMaterial on the caps (none
-  // given: the caps fall back to the renderer's default material). Returns {upper, lower}; the
-  // source is left as it was.
-  static std::optional<std::pair<GameObject*, GameObject*>> Slice(GameObject* source, const glm::vec3& worldPoint,
-                                                                  const glm::vec3& worldNormal, const TextureRegion& region,
-                                                                  std::shared_ptr<Material> capMaterial);
+  static SliceResult Cut(const MeshView& source, const SlicePlane& plane, const SliceOptions& options = {});
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
-#include "engine/render/ConvexHull.hpp"
+#include "engine/geometry/ConvexHull.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -34,62 +37,185 @@ std::array<glm::vec3, ConvexHull::DIRECTIONS> MakeDirections() {
   return dirs;
 }
 
-// Indices of the extreme input points, one per direction, without repeats.
-std::vector<std::uint32_t> ExtremePoints(const std::vector<glm::vec3>& points) {
-  static const auto dirs = MakeDirections();
-  constexpr std::size_t K = ConvexHull::DIRECTIONS;
-  // Directions side by side and no branch in the inner loop, so that it runs on vector lanes.
-  float dx[K], dy[K], dz[K], best[K];
-  std::uint32_t at[K];
-  for (std::size_t k = 0; k < K; ++k) {
-    dx[k] = dirs[k].x;
-    dy[k] = dirs[k].y;
-    dz[k] = dirs[k].z;
-    best[k] = -INFINITY;
-    at[k] = 0;
+// The points side by side, x, y and z in columns of their own (less an offset), padded to whole
+// blocks of four with NaN, which loses every comparison: the loops below run four points to a
+// vector without a tail of their own.
+struct Columns {
+  std::unique_ptr<float[]> storage;  // x, y and z one after the other; never zeroed, always written
+  std::size_t n = 0, padded = 0, capacity = 0;
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const float* z = nullptr;
+};
+void ToColumns(const std::vector<glm::vec3>& points, const glm::vec3& offset, Columns& out) {
+  out.n = points.size();
+  out.padded = (out.n + 3) & ~std::size_t{3};
+  if (out.capacity < out.padded) {
+    out.storage.reset(new float[3 * out.padded]);
+    out.capacity = out.padded;
   }
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const float px = points[i].x, py = points[i].y, pz = points[i].z;
-    const auto index = static_cast<std::uint32_t>(i);
-    for (std::size_t k = 0; k < K; ++k) {
-      const float d = px * dx[k] + py * dy[k] + pz * dz[k];
-      const bool more = d > best[k];
-      best[k] = more ? d : best[k];
-      at[k] = more ? index : at[k];
+  float* x = out.storage.get();
+  float* y = x + out.padded;
+  float* z = y + out.padded;
+  for (std::size_t i = 0; i < out.n; ++i) {
+    x[i] = points[i].x - offset.x;
+    y[i] = points[i].y - offset.y;
+    z[i] = points[i].z - offset.z;
+  }
+  for (std::size_t i = out.n; i < out.padded; ++i) x[i] = y[i] = z[i] = NAN;
+  out.x = x, out.y = y, out.z = z;
+}
+
+#if defined(__GNUC__)
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+F4 Splat(float v) { return F4{v, v, v, v}; }
+F4 Load(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+#endif
+
+// Along one direction d, the largest and the smallest d.p over the points and the first point (in
+// input order) that reaches each, as a plain loop over the points in turn would find them; NaN
+// loses every comparison. With none at all, -inf and +inf at point 0.
+struct Extremes {
+  float hi = -INFINITY, lo = INFINITY;
+  std::uint32_t atHi = 0, atLo = 0;
+};
+Extremes ScalarExtremes(const Columns& p, float dx, float dy, float dz) {
+  Extremes e;
+  for (std::size_t i = 0; i < p.padded; ++i) {
+    const float d = p.x[i] * dx + p.y[i] * dy + p.z[i] * dz;
+    if (d > e.hi) e.hi = d, e.atHi = static_cast<std::uint32_t>(i);
+    if (d < e.lo) e.lo = d, e.atLo = static_cast<std::uint32_t>(i);
+  }
+  return e;
+}
+// Four points to a vector. Each lane keeps its own first extremes and the lanes then settle ties by
+// index. The index rides along as a float (exact below 2^24): ANDed with the lane's "better" mask
+// and taken as the larger of that and the index held, it becomes the new index exactly when the
+// lane improved, since indices only grow; two steps where a select takes three.
+Extremes AlongDirection(const Columns& p, float dx, float dy, float dz) {
+#if defined(__GNUC__)
+  constexpr std::size_t EXACT_INDICES = std::size_t{1} << 24;
+  if (p.padded >= EXACT_INDICES) return ScalarExtremes(p, dx, dy, dz);
+  const std::size_t blocks = p.padded / 4;
+  const F4 vx = Splat(dx), vy = Splat(dy), vz = Splat(dz);
+  F4 top = Splat(-INFINITY), bottom = Splat(INFINITY), atTop = Splat(0.0f), atBottom = Splat(0.0f);
+  F4 index = {0.0f, 1.0f, 2.0f, 3.0f};
+  const F4 step = Splat(4.0f);
+  for (std::size_t b = 0; b < blocks; ++b, index += step) {
+    const F4 d = Load(p.x + 4 * b) * vx + Load(p.y + 4 * b) * vy + Load(p.z + 4 * b) * vz;
+    const I4 more = d > top, less = d < bottom;
+    top = d > top ? d : top;
+    bottom = d < bottom ? d : bottom;
+    const F4 moreAt = reinterpret_cast<F4>(reinterpret_cast<I4>(index) & more);
+    const F4 lessAt = reinterpret_cast<F4>(reinterpret_cast<I4>(index) & less);
+    atTop = moreAt > atTop ? moreAt : atTop;
+    atBottom = lessAt > atBottom ? lessAt : atBottom;
+  }
+  Extremes e;
+  for (int l = 0; l < 4; ++l) {
+    const auto hiAt = static_cast<std::uint32_t>(atTop[l]), loAt = static_cast<std::uint32_t>(atBottom[l]);
+    if (top[l] > e.hi || (top[l] == e.hi && hiAt < e.atHi)) e.hi = top[l], e.atHi = hiAt;
+    if (bottom[l] < e.lo || (bottom[l] == e.lo && loAt < e.atLo)) e.lo = bottom[l], e.atLo = loAt;
+  }
+  return e;
+#else
+  return ScalarExtremes(p, dx, dy, dz);
+#endif
+}
+
+// The directions by pairs: each listed once, with whether its exact opposite is among them too.
+// Along -d every product and sum is that along d turned round, exactly, so one pass over the
+// points finds the extremes of both.
+struct Direction {
+  glm::vec3 d;
+  bool opposite;
+};
+std::vector<Direction> PairedDirections() {
+  const auto dirs = MakeDirections();
+  std::vector<Direction> out;
+  std::vector<bool> taken(dirs.size(), false);
+  for (std::size_t k = 0; k < dirs.size(); ++k) {
+    if (taken[k]) continue;
+    taken[k] = true;
+    bool opposite = false;
+    for (std::size_t j = k + 1; j < dirs.size() && !opposite; ++j) {
+      if (!taken[j] && dirs[j] == -dirs[k]) opposite = taken[j] = true;
     }
+    out.push_back({dirs[k], opposite});
   }
-  std::vector<std::uint32_t> out(at, at + K);
+  return out;
+}
+
+// Indices of the extreme input points, one per direction, without repeats: for each direction the
+// first point (in input order) that lies farthest along it, as a plain loop over the points would
+// pick it.
+std::vector<std::uint32_t> ExtremePoints(const Columns& points) {
+  static const std::vector<Direction> dirs = PairedDirections();
+  std::vector<std::uint32_t> out;
+  out.reserve(ConvexHull::DIRECTIONS);
+  for (const Direction& dir : dirs) {
+    const Extremes e = AlongDirection(points, dir.d.x, dir.d.y, dir.d.z);
+    out.push_back(e.atHi);
+    if (dir.opposite) out.push_back(e.atLo);
+  }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
 // For each plane f of the polytope {x : m_f.(x - c) <= 1}, the largest m_f.(p - c) over the points
-// (at least 1) and the index of the point that reaches it (points.size() when none passes 1): how
-// far the polytope must be scaled about c to hold each plane's farthest point.
+// (at least 1): how far the polytope must be scaled about c to hold each plane's farthest point;
+// and, for the planes that would need more than `limit`, the first point that reaches it
+// (points.size() for the others). The points come as columns less c; four planes share each pass
+// over them.
 struct Farthest {
   std::vector<float> scale;
   std::vector<std::uint32_t> at;
 };
-Farthest FarthestPerPlane(const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& m, const glm::vec3& c) {
-  const std::size_t f = m.size();
-  std::vector<float> mx(f), my(f), mz(f);
-  Farthest out{std::vector<float>(f, 1.0f), std::vector<std::uint32_t>(f, static_cast<std::uint32_t>(points.size()))};
-  for (std::size_t k = 0; k < f; ++k) {
-    mx[k] = m[k].x;
-    my[k] = m[k].y;
-    mz[k] = m[k].z;
-  }
-  float* best = out.scale.data();
-  std::uint32_t* at = out.at.data();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const float px = points[i].x - c.x, py = points[i].y - c.y, pz = points[i].z - c.z;
-    const auto index = static_cast<std::uint32_t>(i);
-    for (std::size_t k = 0; k < f; ++k) {
-      const float r = mx[k] * px + my[k] * py + mz[k] * pz;
-      const bool more = r > best[k];
-      best[k] = more ? r : best[k];
-      at[k] = more ? index : at[k];
+Farthest FarthestPerPlane(const Columns& p, const std::vector<glm::vec3>& m, float limit) {
+  const std::size_t f = m.size(), blocks = p.padded / 4;
+  Farthest out{std::vector<float>(f, 1.0f), std::vector<std::uint32_t>(f, static_cast<std::uint32_t>(p.n))};
+  for (std::size_t k0 = 0; k0 < f; k0 += 4) {
+    // A missing plane of the last group has a zero normal: 0 never passes 1.
+    glm::vec3 g[4] = {};
+    for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) g[j] = m[k0 + j];
+    float best[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+#if defined(__GNUC__)
+    const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
+    const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
+    const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
+    const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
+    F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
+    for (std::size_t b = 0; b < blocks; ++b) {
+      const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
+      const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
+      const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
+      ta = ra > ta ? ra : ta;
+      tb = rb > tb ? rb : tb;
+      tc = rc > tc ? rc : tc;
+      td = rd > td ? rd : td;
+    }
+    const F4 tops[4] = {ta, tb, tc, td};
+    for (int j = 0; j < 4; ++j) {
+      for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
+    }
+#else
+    for (std::size_t i = 0; i < 4 * blocks; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        const float r = g[j].x * p.x[i] + g[j].y * p.y[i] + g[j].z * p.z[i];
+        best[j] = r > best[j] ? r : best[j];
+      }
+    }
+#endif
+    for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) {
+      out.scale[k0 + j] = best[j];
+      // Only the few planes that need too much want their point: found again by the same arithmetic.
+      if (best[j] > limit) out.at[k0 + j] = AlongDirection(p, g[j].x, g[j].y, g[j].z).atHi;
     }
   }
   return out;
@@ -254,7 +380,9 @@ constexpr int OUTLIER_PASSES = 4;
 ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   ConvexHull hull;
   if (points.empty()) return hull;
-  const std::vector<std::uint32_t> picked = ExtremePoints(points);
+  Columns columns;
+  ToColumns(points, glm::vec3(0.0f), columns);
+  const std::vector<std::uint32_t> picked = ExtremePoints(columns);
   std::vector<glm::dvec3> reduced;
   for (std::uint32_t i : picked) reduced.push_back(points[i]);
   Builder builder(std::move(reduced));
@@ -276,7 +404,8 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
     c = glm::dvec3(0.0);
     for (const auto& p : hull.points_) c += glm::dvec3(p);
     c /= static_cast<double>(hull.points_.size());
-    const Farthest far = FarthestPerPlane(points, ScaledNormals(builder.planes(), c), glm::vec3(c));
+    ToColumns(points, glm::vec3(c), columns);
+    const Farthest far = FarthestPerPlane(columns, ScaledNormals(builder.planes(), c), MAX_SCALE);
     s = *std::max_element(far.scale.begin(), far.scale.end());
     if (s <= MAX_SCALE || pass == OUTLIER_PASSES) break;
     std::vector<std::uint32_t> outliers;

@@ -1,8 +1,7 @@
-#include "engine/render/ConvexHull.hpp"
+#include "engine/geometry/ConvexHull.hpp"
 
-#include "engine/render/Mesh.hpp"
-#include "engine/render/MeshLibrary.hpp"
-#include "engine/render/MeshSlicer.hpp"
+#include "engine/geometry/MeshSlicer.hpp"
+#include "tests/engine/geometry/TestShapes.hpp"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
@@ -16,13 +15,13 @@ namespace brevo::test {
 namespace {
 
 std::vector<glm::vec3> SpherePoints(int segments, int rings, float r) {
-  return engine::MeshLibrary::MakeSphere(2 * r, segments, rings)->positions;
+  return LatLongSphere(2 * r, segments, rings)->positions;
 }
 
 std::vector<glm::vec3> CutSpherePoints(float at) {
-  auto sphere = engine::MeshLibrary::MakeSphere(1.0f, 32, 32);
-  auto halves = engine::MeshSlicer::SliceMesh(*sphere, {{at, 0, 0}, {1, 0, 0}});
-  return halves ? halves->upper->positions : std::vector<glm::vec3>{};
+  auto sphere = LatLongSphere(1.0f, 32, 32);
+  auto result = engine::MeshSlicer::Cut(*sphere, {{at, 0, 0}, {1, 0, 0}});
+  return result.halves ? result.halves->upper.positions : std::vector<glm::vec3>{};
 }
 
 std::vector<glm::vec3> Cloud() {

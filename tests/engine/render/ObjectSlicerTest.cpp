@@ -1,0 +1,100 @@
+#include "engine/render/ObjectSlicer.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "tests/engine/geometry/TestShapes.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brevo::test {
+namespace {
+
+std::shared_ptr<engine::Mesh> ToMesh(const MeshArrays& arrays, std::string name = "shape") {
+  auto m = std::make_shared<engine::Mesh>();
+  m->name = std::move(name);
+  m->positions = arrays.positions;
+  m->normals = arrays.normals;
+  m->uvs = arrays.uvs;
+  m->colors = arrays.colors;
+  m->subMeshes = arrays.subMeshes;
+  m->MarkChanged();
+  return m;
+}
+
+struct Snapshot {
+  std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<glm::vec4> colors;
+  std::vector<std::vector<std::uint32_t>> subMeshes;
+  explicit Snapshot(const engine::Mesh& m) : positions(m.positions), normals(m.normals), uvs(m.uvs), colors(m.colors), subMeshes(m.subMeshes) {}
+  bool operator==(const Snapshot&) const = default;
+};
+
+class ObjectSlicerTest : public EngineTest {};
+
+TEST_F(ObjectSlicerTest, MakesTwoObjectsBesideTheSourceWithItsMaterialsAndTheCapMaterial) {
+  auto* parent = engine::GameObject::Create("Level");
+  parent->transform()->SetPosition({0, 0, 10});
+  auto* fruit = engine::GameObject::Create("Apple", parent->transform());
+  fruit->SetTag("Fruit");
+  fruit->transform()->SetLocalPosition({1, 0.5f, 2});
+  fruit->transform()->SetLocalEulerAngles({0, 90, 0});
+  fruit->transform()->SetLocalScale({2, 2, 2});
+  const std::shared_ptr<engine::Mesh> mesh = ToMesh(*Sphere(0.5f, 32, 32));
+  auto* renderer = fruit->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(mesh);
+  auto skin = std::make_shared<engine::Material>(engine::ShaderKind::Lit, glm::vec4(1, 0, 0, 1));
+  auto pulp = std::make_shared<engine::Material>(engine::ShaderKind::Lit, glm::vec4(1, 1, 0, 1));
+  renderer->SetMaterial(skin);
+  const Snapshot before(*mesh);
+
+  // World plane x = 1.3: through the fruit, whose centre is at x = 1.
+  const auto halves = engine::ObjectSlicer::Slice(fruit, {1.3f, 0.5f, 12}, {1, 0, 0}, {}, pulp);
+  ASSERT_TRUE(halves.has_value());
+  for (engine::GameObject* half : {halves->first, halves->second}) {
+    SCOPED_TRACE(half->name());
+    EXPECT_EQ(half->parentObject(), parent);
+    EXPECT_NE(half->tag(), "Fruit");
+    EXPECT_EQ(half->transform()->position(), fruit->transform()->position());
+    EXPECT_EQ(half->transform()->lossyScale(), fruit->transform()->lossyScale());
+    auto* filter = half->GetComponent<engine::MeshFilter>();
+    auto* r = half->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(filter && r && filter->mesh);
+    EXPECT_EQ(r->mesh(), filter->mesh);
+    ASSERT_EQ(r->sharedMaterials().size(), 2u);
+    EXPECT_EQ(r->sharedMaterials()[0], skin);
+    EXPECT_EQ(r->sharedMaterials()[1], pulp);
+  }
+  // Upper is on the side the normal points to; the plane splits the world bounds at x = 1.3.
+  EXPECT_NEAR(halves->first->GetComponent<engine::MeshRenderer>()->bounds().min().x, 1.3f, 1e-4f);
+  EXPECT_NEAR(halves->second->GetComponent<engine::MeshRenderer>()->bounds().max().x, 1.3f, 1e-4f);
+  EXPECT_NEAR(halves->second->GetComponent<engine::MeshRenderer>()->bounds().min().x, 0.0f, 1e-4f);
+  // The source is untouched and keeps its own mesh and material.
+  EXPECT_EQ(renderer->mesh(), mesh);
+  EXPECT_EQ(renderer->sharedMaterial(), skin);
+  EXPECT_TRUE(Snapshot(*mesh) == before);
+}
+
+TEST_F(ObjectSlicerTest, APlaneThatMissesCreatesNothing) {
+  auto* fruit = engine::GameObject::Create("Apple");
+  fruit->AddComponent<engine::MeshFilter>()->mesh = ToMesh(*Cube());
+  fruit->AddComponent<engine::MeshRenderer>();
+  const std::size_t roots = fruit->scene()->rootCount();
+  EXPECT_FALSE(engine::ObjectSlicer::Slice(fruit, {3, 0, 0}, {1, 0, 0}, {}, nullptr).has_value());
+  EXPECT_EQ(fruit->scene()->rootCount(), roots);
+  auto* empty = engine::GameObject::Create("Nothing");
+  EXPECT_FALSE(engine::ObjectSlicer::Slice(empty, {0, 0, 0}, {1, 0, 0}, {}, nullptr).has_value());
+}
+
+}  // namespace
+}  // namespace brevo::test
