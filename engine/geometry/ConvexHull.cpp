@@ -8,6 +8,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -57,10 +61,12 @@ void ToColumns(const std::vector<glm::vec3>& points, const glm::vec3& offset, Co
   float* x = out.storage.get();
   float* y = x + out.padded;
   float* z = y + out.padded;
+  const glm::vec3* src = points.data();
+  const float ox = offset.x, oy = offset.y, oz = offset.z;
   for (std::size_t i = 0; i < out.n; ++i) {
-    x[i] = points[i].x - offset.x;
-    y[i] = points[i].y - offset.y;
-    z[i] = points[i].z - offset.z;
+    x[i] = src[i].x - ox;
+    y[i] = src[i].y - oy;
+    z[i] = src[i].z - oz;
   }
   for (std::size_t i = out.n; i < out.padded; ++i) x[i] = y[i] = z[i] = NAN;
   out.x = x, out.y = y, out.z = z;
@@ -68,7 +74,6 @@ void ToColumns(const std::vector<glm::vec3>& points, const glm::vec3& offset, Co
 
 #if defined(__GNUC__)
 using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
 F4 Splat(float v) { return F4{v, v, v, v}; }
 F4 Load(const float* p) {
   F4 v;
@@ -96,31 +101,31 @@ Extremes ScalarExtremes(const Columns& p, float dx, float dy, float dz) {
 // Four points to a vector. Each lane keeps its own first extremes and the lanes then settle ties by
 // index. The index rides along as a float (exact below 2^24): ANDed with the lane's "better" mask
 // and taken as the larger of that and the index held, it becomes the new index exactly when the
-// lane improved, since indices only grow; two steps where a select takes three.
+// lane improved, since indices only grow. Max and min take the held value on NaN and on ties, as
+// the loop's strict comparisons do.
 Extremes AlongDirection(const Columns& p, float dx, float dy, float dz) {
-#if defined(__GNUC__)
+#if defined(__SSE2__)
   constexpr std::size_t EXACT_INDICES = std::size_t{1} << 24;
   if (p.padded >= EXACT_INDICES) return ScalarExtremes(p, dx, dy, dz);
   const std::size_t blocks = p.padded / 4;
-  const F4 vx = Splat(dx), vy = Splat(dy), vz = Splat(dz);
-  F4 top = Splat(-INFINITY), bottom = Splat(INFINITY), atTop = Splat(0.0f), atBottom = Splat(0.0f);
-  F4 index = {0.0f, 1.0f, 2.0f, 3.0f};
-  const F4 step = Splat(4.0f);
-  for (std::size_t b = 0; b < blocks; ++b, index += step) {
-    const F4 d = Load(p.x + 4 * b) * vx + Load(p.y + 4 * b) * vy + Load(p.z + 4 * b) * vz;
-    const I4 more = d > top, less = d < bottom;
-    top = d > top ? d : top;
-    bottom = d < bottom ? d : bottom;
-    const F4 moreAt = reinterpret_cast<F4>(reinterpret_cast<I4>(index) & more);
-    const F4 lessAt = reinterpret_cast<F4>(reinterpret_cast<I4>(index) & less);
-    atTop = moreAt > atTop ? moreAt : atTop;
-    atBottom = lessAt > atBottom ? lessAt : atBottom;
+  const __m128 vx = _mm_set1_ps(dx), vy = _mm_set1_ps(dy), vz = _mm_set1_ps(dz), step = _mm_set1_ps(4.0f);
+  __m128 top = _mm_set1_ps(-INFINITY), bottom = _mm_set1_ps(INFINITY), atTop = _mm_setzero_ps(), atBottom = atTop;
+  __m128 index = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  for (std::size_t b = 0; b < blocks; ++b, index = _mm_add_ps(index, step)) {
+    const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p.x + 4 * b), vx), _mm_mul_ps(_mm_loadu_ps(p.y + 4 * b), vy)),
+                                _mm_mul_ps(_mm_loadu_ps(p.z + 4 * b), vz));
+    atTop = _mm_max_ps(_mm_and_ps(index, _mm_cmpgt_ps(d, top)), atTop);
+    atBottom = _mm_max_ps(_mm_and_ps(index, _mm_cmplt_ps(d, bottom)), atBottom);
+    top = _mm_max_ps(d, top);
+    bottom = _mm_min_ps(d, bottom);
   }
+  float tops[4], bottoms[4], atTops[4], atBottoms[4];
+  _mm_storeu_ps(tops, top), _mm_storeu_ps(bottoms, bottom), _mm_storeu_ps(atTops, atTop), _mm_storeu_ps(atBottoms, atBottom);
   Extremes e;
   for (int l = 0; l < 4; ++l) {
-    const auto hiAt = static_cast<std::uint32_t>(atTop[l]), loAt = static_cast<std::uint32_t>(atBottom[l]);
-    if (top[l] > e.hi || (top[l] == e.hi && hiAt < e.atHi)) e.hi = top[l], e.atHi = hiAt;
-    if (bottom[l] < e.lo || (bottom[l] == e.lo && loAt < e.atLo)) e.lo = bottom[l], e.atLo = loAt;
+    const auto hiAt = static_cast<std::uint32_t>(atTops[l]), loAt = static_cast<std::uint32_t>(atBottoms[l]);
+    if (tops[l] > e.hi || (tops[l] == e.hi && hiAt < e.atHi)) e.hi = tops[l], e.atHi = hiAt;
+    if (bottoms[l] < e.lo || (bottoms[l] == e.lo && loAt < e.atLo)) e.lo = bottoms[l], e.atLo = loAt;
   }
   return e;
 #else
@@ -352,7 +357,8 @@ class Builder {
       if (glm::dot(face.plane.n, p_[i]) - face.plane.d > eps_) {
         for (int e = 0; e < 3; ++e) edges_.push_back({face.v[e], face.v[(e + 1) % 3]});
       } else {
-        faces_[kept++] = face;
+        if (kept != f) faces_[kept] = face;
+        ++kept;
       }
     }
     if (edges_.empty()) return;  // inside, or within the hair of the surface
