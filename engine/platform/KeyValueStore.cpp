@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -25,6 +26,11 @@
 // frame must not see. Checkpoint() runs one at a safe point instead. The first write into a fresh
 // or just-reset log also fsyncs the log header, so Open() and Checkpoint() make that write
 // themselves (a bump of the header's user_version) rather than leaving it to the game's next save.
+// A checkpoint with nothing committed since the last one (only that bump) is skipped: it would copy
+// nothing the next one does not, and cost three fsyncs, one of them when the first scene loads. In
+// the same way a store closed with nothing committed since the last checkpoint leaves its log as
+// it is instead of copying it in and deleting it (two fsyncs), and the next Open, finding a log
+// with frames in it, needs no priming: its first write appends without a header fsync.
 
 namespace engine {
 namespace {
@@ -54,6 +60,8 @@ constexpr int KIND_INT = 2;
 // Another process holding the write lock (a second copy of the game) is waited for this long.
 constexpr int BUSY_TIMEOUT_MS = 250;
 // A reset log is cut back to this size so a long session does not leave a large file behind.
+// The size of a write-ahead log's header, before its first frame.
+constexpr std::uintmax_t WAL_HEADER_BYTES = 32;
 constexpr const char* JOURNAL_SIZE_LIMIT = "PRAGMA journal_size_limit=1048576";
 
 constexpr const char* SCHEMA =
@@ -90,6 +98,9 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
 struct KeyValueStore::Impl {
   sqlite3* db = nullptr;
   std::string path;  // empty while the store is in memory
+  // sqlite3_total_changes64 at the last checkpoint (or open): rows written since are what the next
+  // checkpoint has to copy.
+  sqlite3_int64 changesAtCheckpoint = 0;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
@@ -98,6 +109,9 @@ struct KeyValueStore::Impl {
   ~Impl() { Shut(); }
 
   void Shut() {
+    if (db && !path.empty() && sqlite3_total_changes64(db) == changesAtCheckpoint) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     for (sqlite3_stmt** s : {&get, &put, &del, &delAll}) {
       sqlite3_finalize(*s);
       *s = nullptr;
@@ -193,6 +207,7 @@ struct KeyValueStore::Impl {
     }
     if (!PrepareAll(why)) return false;
     path = file;
+    changesAtCheckpoint = sqlite3_total_changes64(db);
     return true;
   }
 
@@ -220,8 +235,12 @@ KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(const std::string& path) {
   std::string why;
+  // A log with frames beyond its header is not started afresh by the next write.
+  std::error_code ec;
+  const auto logSize = std::filesystem::file_size(path + "-wal", ec);
+  const bool logHasFrames = !ec && logSize > WAL_HEADER_BYTES;
   if (impl_->OpenFile(path, &why)) {
-    impl_->PrimeLog();
+    if (!logHasFrames) impl_->PrimeLog();
     return true;
   }
   // A damaged file is kept aside for recovery and a new store takes its place, so the player's
@@ -314,7 +333,7 @@ void KeyValueStore::DeleteAll() {
 }
 
 void KeyValueStore::Checkpoint() {
-  if (impl_->path.empty()) return;
+  if (impl_->path.empty() || sqlite3_total_changes64(impl_->db) == impl_->changesAtCheckpoint) return;
   int logFrames = 0;
   int done = 0;
   const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
@@ -323,7 +342,10 @@ void KeyValueStore::Checkpoint() {
     return;
   }
   // Only a fully copied log is reset by the next write; make that write now.
-  if (logFrames > 0 && done == logFrames) impl_->PrimeLog();
+  if (logFrames > 0 && done == logFrames) {
+    impl_->PrimeLog();
+    impl_->changesAtCheckpoint = sqlite3_total_changes64(impl_->db);
+  }
 }
 
 }  // namespace engine

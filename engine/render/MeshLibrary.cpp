@@ -18,6 +18,7 @@ namespace {
 
 struct Store {
   std::map<std::string, std::shared_ptr<Mesh>> registered;
+  std::map<std::string, MeshLibrary::Maker> makers;
   std::map<std::string, std::shared_ptr<Mesh>> loaded;
 };
 
@@ -94,20 +95,47 @@ void MeshLibrary::Register(const std::string& name, std::shared_ptr<Mesh> mesh) 
     return;
   }
   if (mesh->name.empty()) mesh->name = name;
-  TheStore().registered[name] = std::move(mesh);
+  Store& s = TheStore();
+  s.makers.erase(name);
+  s.registered[name] = std::move(mesh);
 }
 
-bool MeshLibrary::Unregister(const std::string& name) { return TheStore().registered.erase(name) > 0; }
+void MeshLibrary::RegisterMaker(const std::string& name, Maker maker) {
+  if (!maker) {
+    Log::Error("MeshLibrary: no maker given for {}", name);
+    return;
+  }
+  Store& s = TheStore();
+  s.registered.erase(name);
+  s.makers[name] = std::move(maker);
+}
+
+bool MeshLibrary::Unregister(const std::string& name) {
+  Store& s = TheStore();
+  const bool had = s.makers.erase(name) > 0;
+  return s.registered.erase(name) > 0 || had;
+}
 
 bool MeshLibrary::Has(const std::string& name) {
   Store& s = TheStore();
-  return s.registered.count(name) || s.loaded.count(name) || Builtin(name) ||
+  return s.registered.count(name) || s.makers.count(name) || s.loaded.count(name) || Builtin(name) ||
          !Resources::Resolve(name, MESH_EXTENSIONS).empty();
 }
 
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
   Store& s = TheStore();
   if (auto it = s.registered.find(name); it != s.registered.end()) return it->second;
+  if (auto it = s.makers.find(name); it != s.makers.end()) {
+    // Called on a copy: a maker may register other meshes, or this one again, as it goes.
+    const Maker maker = it->second;
+    std::shared_ptr<Mesh> made = maker();
+    if (!made) {
+      Log::Error("MeshLibrary: the maker of {} made no mesh", name);
+      return nullptr;
+    }
+    Register(name, made);
+    return made;
+  }
   if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second;
   if (auto b = Builtin(name)) {
     b->name = name;
@@ -136,6 +164,7 @@ void MeshLibrary::ClearLoaded() { TheStore().loaded.clear(); }
 std::vector<std::string> MeshLibrary::Names() {
   std::vector<std::string> out;
   for (const auto& [n, m] : TheStore().registered) out.push_back(n);
+  for (const auto& [n, m] : TheStore().makers) out.push_back(n);
   for (const auto& [n, m] : TheStore().loaded) out.push_back(n);
   return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Meshes by name. Generators register procedural meshes ("Brevo/3DModels/gear_1"); a name that is
-// not registered is looked up as a mesh file under assets/ and cached. Built-in primitives are
+// Meshes by name. Generators register procedural meshes ("Brevo/3DModels/gear_1"), made at once or,
+// through RegisterMaker, the first time the name is asked for, so that a run pays only for the
+// meshes its scenes use; a name that is not registered is looked up as a mesh file under assets/
+// and cached. Built-in primitives are
 // always there: "Cube" (1 unit, centred), "Quad" (1x1 in the XY plane facing -Z, towards a camera
 // that looks along +Z), "Plane" (10x10 in XZ facing up), "Sphere" (diameter 1).
 //
@@ -11,6 +13,7 @@
 // "indices": [...] may stand for a single sub-mesh. Errors are logged with the path.
 #include "engine/render/Mesh.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,13 @@ namespace engine {
 
 class MeshLibrary {
  public:
+  using Maker = std::function<std::shared_ptr<Mesh>()>;
+
   static void Register(const std::string& name, std::shared_ptr<Mesh> mesh);
+  // Runs `maker` the first time the name is asked for (Get) and keeps what it made as if it had
+  // been registered; until then the name is known (Has, Names) but costs nothing. A maker that
+  // makes nothing is logged and asked again next time. Replaces a mesh of the same name.
+  static void RegisterMaker(const std::string& name, Maker maker);
   static bool Unregister(const std::string& name);
   // Registered or loaded mesh; nullptr (logged) when there is none.
   static std::shared_ptr<Mesh> Get(const std::string& name);

@@ -30,6 +30,24 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
   }
 }
 
+Texture::Texture(FromFile, int width, int height, std::string file)
+    : width_(width), height_(height), pendingFile_(std::move(file)) {}
+
+void Texture::Decode() const {
+  const std::string file = std::move(pendingFile_);
+  pendingFile_.clear();
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (data && w == width_ && h == height_) {
+    pixels_.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  } else {
+    const char* reason = !data ? (stbi_failure_reason() ? stbi_failure_reason() : "unknown") : "its size changed";
+    Log::Error("texture {} cannot be decoded: {}; drawing it white", file, reason);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  }
+  if (data) stbi_image_free(data);
+}
+
 Texture::~Texture() {
   if (gl_ && contextGeneration_ == Window::contextGeneration() && Window::isOpen()) glDeleteTextures(1, &gl_);
 }
@@ -56,8 +74,14 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     Log::Error("texture not found: {}", path);
     return nullptr;
   }
-  auto t = LoadFile(file);
-  if (t) cache[path] = t;
+  // The header alone: the size is what layouts and atlases need before anything is drawn.
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
+    Log::Error("texture {} cannot be read: {}", file, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    return nullptr;
+  }
+  std::shared_ptr<Texture> t(new Texture(FromFile{}, w, h, file));
+  cache[path] = t;
   return t;
 }
 
@@ -77,6 +101,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  pendingFile_.clear();
   ++version_;
 }
 
@@ -92,7 +117,7 @@ unsigned Texture::Bind(int unit) const {
   glBindTexture(GL_TEXTURE_2D, gl_);
   if (uploadedVersion_ != version_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels().data());
     const GLint filter = pointFilter_ ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -1,6 +1,11 @@
 #pragma once
 // An RGBA8 image kept on the CPU and uploaded to the GPU the first time it is drawn (and again after
 // a new GL context). Loading needs no window, so headless runs and tests can inspect pixels.
+//
+// An image loaded by path reads only its file's header at once (its size is known from the start);
+// the pixels are decoded the first time something asks for them, pixels() or a draw. A run that
+// draws nothing, such as a headless one, never pays for decoding. Pitfall: a file whose header is
+// sound but whose data is broken is only found then; it is logged with its path and drawn white.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +32,12 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    if (!pendingFile_.empty()) Decode();
+    return pixels_;
+  }
+  // False while the pixels of an image loaded by path are still only in its file.
+  bool decoded() const { return pendingFile_.empty(); }
   // Replaces the pixels; the GPU copy follows on the next draw.
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -39,9 +49,15 @@ class Texture {
   unsigned Bind(int unit) const;
 
  private:
+  struct FromFile {};
+  // Of the given size, with the pixels left in `file` until first asked for.
+  Texture(FromFile, int width, int height, std::string file);
+  void Decode() const;
+
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::string pendingFile_;
   bool pointFilter_ = false;
   bool repeat_ = false;
   unsigned version_ = 1;

@@ -315,11 +315,13 @@ TEST(Window, TheFrameCapHoldsTheFramesPerWallSecond) {
   EXPECT_GE(std::stod(m[1].str()), 2.9);
 }
 
-// A designer's look at a dialog: opened over the game view, and what shows written as JSON.
+// A designer's look at a dialog: opened over the game view, and what shows written as JSON. The
+// frames outlast the loading scene's wait for the server (two simulated seconds): headless frames
+// outrun the wall clock, so the run must not count on the refused request being answered first.
 TEST(Window, APreviewedDialogShowsOverTheGameViewAndTheDumpListsItsButtonsInsideTheWindow) {
   TempDir data;
   const std::string dump = data.file("ui.json");
-  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "120", "--preview-dialog", "SettingView",
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "240", "--preview-dialog", "SettingView",
                              "--dump-ui", dump, "--data-dir", data.path().string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const nlohmann::json ui = nlohmann::json::parse(ReadFile(dump));

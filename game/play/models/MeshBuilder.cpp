@@ -102,10 +102,26 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(const std::string& name, float 
     faceNormal[t] = glm::cross(corners_[t * 3 + 1].position - corners_[t * 3].position,
                                corners_[t * 3 + 2].position - corners_[t * 3].position);
   }
-  // Corners by place, whatever their texture point or colour, so normals agree across seams.
-  std::unordered_map<PositionKey, std::vector<std::size_t>, PositionHash> byPlace;
-  byPlace.reserve(corners_.size());
-  for (std::size_t i = 0; i < corners_.size(); ++i) byPlace[KeyOf(corners_[i].position)].push_back(i);
+  // Corners by place, whatever their texture point or colour, so normals agree across seams: each
+  // place numbered once, then its corners listed together in the order they were added (one block
+  // of one array rather than a list per place, which costs an allocation each).
+  std::unordered_map<PositionKey, std::uint32_t, PositionHash> placeIds;
+  placeIds.reserve(corners_.size());
+  std::vector<std::uint32_t> placeOf(corners_.size());
+  for (std::size_t i = 0; i < corners_.size(); ++i) {
+    const auto next = static_cast<std::uint32_t>(placeIds.size());
+    placeOf[i] = placeIds.try_emplace(KeyOf(corners_[i].position), next).first->second;
+  }
+  std::vector<std::uint32_t> placeStart(placeIds.size() + 1, 0);
+  for (std::uint32_t p : placeOf) ++placeStart[p + 1];
+  for (std::size_t p = 1; p < placeStart.size(); ++p) placeStart[p] += placeStart[p - 1];
+  std::vector<std::uint32_t> cornersAt(corners_.size());
+  {
+    std::vector<std::uint32_t> fill(placeStart.begin(), placeStart.end() - 1);
+    for (std::size_t i = 0; i < corners_.size(); ++i) cornersAt[fill[placeOf[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  std::vector<glm::vec3> unitNormal(tris);
+  for (std::size_t t = 0; t < tris; ++t) unitNormal[t] = glm::normalize(faceNormal[t]);
 
   const float cosCrease = std::cos(glm::radians(creaseDegrees));
   auto mesh = std::make_shared<engine::Mesh>();
@@ -117,11 +133,11 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(const std::string& name, float 
 
   for (std::size_t i = 0; i < corners_.size(); ++i) {
     const std::size_t t = i / 3;
-    const glm::vec3 own = glm::normalize(faceNormal[t]);
+    const glm::vec3& own = unitNormal[t];
     glm::vec3 sum(0.0f);
-    for (std::size_t j : byPlace[KeyOf(corners_[i].position)]) {
-      const glm::vec3& f = faceNormal[j / 3];
-      if (glm::dot(glm::normalize(f), own) >= cosCrease) sum += f;
+    for (std::uint32_t k = placeStart[placeOf[i]]; k < placeStart[placeOf[i] + 1]; ++k) {
+      const std::size_t face = cornersAt[k] / 3;
+      if (glm::dot(unitNormal[face], own) >= cosCrease) sum += faceNormal[face];
     }
     const glm::vec3 n = glm::length(sum) > 1e-20f ? glm::normalize(sum) : own;
     const ModelVertex& c = corners_[i];

@@ -9,7 +9,8 @@
 #include "game/play/models/PropMeshes.hpp"
 #include "game/play/models/RoadMesh.hpp"
 
-#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace brevo {
 namespace {
@@ -17,12 +18,14 @@ namespace {
 constexpr const char* PREFIX = "Brevo/3DModels/";
 constexpr const char* SKIN_TABLE = "Brevo/Config/SkinConfigs";
 
-void Add(std::vector<std::string>& names, const std::string& name, std::shared_ptr<engine::Mesh> mesh) {
-  if (!mesh) {
-    engine::Log::Error("ModelLibrary: no mesh made for {}", name);
-    return;
-  }
-  engine::MeshLibrary::Register(name, std::move(mesh));
+// The mesh is made the first time a scene asks for it: most runs use a few of the blades and road
+// lengths, and making all of them would cost more than the rest of start-up together.
+void Add(std::vector<std::string>& names, const std::string& name, std::function<std::shared_ptr<engine::Mesh>()> make) {
+  engine::MeshLibrary::RegisterMaker(name, [name, make = std::move(make)]() -> std::shared_ptr<engine::Mesh> {
+    auto mesh = make();
+    if (!mesh) engine::Log::Error("ModelLibrary: no mesh made for {}", name);
+    return mesh;
+  });
   names.push_back(name);
 }
 
@@ -53,44 +56,46 @@ const std::vector<int>& ModelLibrary::StraightLengths() {
 }
 
 std::vector<std::string> ModelLibrary::RegisterAll() {
-  const auto start = std::chrono::steady_clock::now();
   const std::string p = PREFIX;
   std::vector<std::string> names;
   for (const SkinLook& s : SkinLooks()) {
     const std::string name = p + "gear_" + std::to_string(s.id);
-    Add(names, name, GearMesh::Build(GearStyle::ForSkin(s), name));
+    Add(names, name, [style = GearStyle::ForSkin(s), name] { return GearMesh::Build(style, name); });
   }
   for (int k = FruitMesh::FIRST_KIND; k <= FruitMesh::LAST_KIND; ++k) {
     const std::string name = p + "fruit_" + std::to_string(k);
-    Add(names, name, FruitMesh::Build(k, name));
+    Add(names, name, [k, name] { return FruitMesh::Build(k, name); });
   }
   // One unit long, for templates that scale it along z (its texture stretches with the scale).
-  Add(names, p + "road", RoadMesh::Straight(1.0f, ROAD_WIDTH, p + "road"));
+  Add(names, p + "road", [name = p + "road"] { return RoadMesh::Straight(1.0f, ROAD_WIDTH, name); });
   for (int length : StraightLengths()) {
     const std::string name = p + "road_" + std::to_string(length);
-    Add(names, name, RoadMesh::Straight(static_cast<float>(length), ROAD_WIDTH, name));
+    Add(names, name, [length, name] { return RoadMesh::Straight(static_cast<float>(length), ROAD_WIDTH, name); });
   }
-  Add(names, p + "bend_left", RoadMesh::Bend(BendSide::Left, BEND_RADIUS, ROAD_WIDTH, p + "bend_left"));
-  Add(names, p + "bend_right", RoadMesh::Bend(BendSide::Right, BEND_RADIUS, ROAD_WIDTH, p + "bend_right"));
-  Add(names, p + "rail", RoadMesh::Rail(p + "rail"));
-  Add(names, p + "saw", PropMeshes::Saw(p + "saw"));
-  Add(names, p + "wall", PropMeshes::Wall(p + "wall"));
-  Add(names, p + "spikes", PropMeshes::Spikes(6, ROAD_WIDTH, p + "spikes"));
-  Add(names, p + "door_frame", PropMeshes::DoorFrame(p + "door_frame"));
-  Add(names, p + "door_panel", PropMeshes::DoorPanel(p + "door_panel"));
-  for (DoorPiece& piece : PropMeshes::DoorPieces(p + "door_piece")) {
-    const std::string name = piece.mesh->name;
-    Add(names, name, std::move(piece.mesh));
+  Add(names, p + "bend_left", [name = p + "bend_left"] { return RoadMesh::Bend(BendSide::Left, BEND_RADIUS, ROAD_WIDTH, name); });
+  Add(names, p + "bend_right", [name = p + "bend_right"] { return RoadMesh::Bend(BendSide::Right, BEND_RADIUS, ROAD_WIDTH, name); });
+  Add(names, p + "rail", [name = p + "rail"] { return RoadMesh::Rail(name); });
+  Add(names, p + "saw", [name = p + "saw"] { return PropMeshes::Saw(name); });
+  Add(names, p + "wall", [name = p + "wall"] { return PropMeshes::Wall(name); });
+  Add(names, p + "spikes", [name = p + "spikes"] { return PropMeshes::Spikes(6, ROAD_WIDTH, name); });
+  Add(names, p + "door_frame", [name = p + "door_frame"] { return PropMeshes::DoorFrame(name); });
+  Add(names, p + "door_panel", [name = p + "door_panel"] { return PropMeshes::DoorPanel(name); });
+  // The pieces come out of one cut of the panel: made together when the first is asked for.
+  const auto pieces = std::make_shared<std::vector<DoorPiece>>();
+  for (int i = 0; i < PropMeshes::DOOR_COLUMNS * PropMeshes::DOOR_ROWS; ++i) {
+    Add(names, p + "door_piece_" + std::to_string(i), [pieces, i, base = p + "door_piece"] {
+      if (pieces->empty()) *pieces = PropMeshes::DoorPieces(base);
+      return i < static_cast<int>(pieces->size()) ? (*pieces)[static_cast<std::size_t>(i)].mesh : nullptr;
+    });
   }
-  Add(names, p + "step", PropMeshes::Step(p + "step"));
-  Add(names, p + "finish_arch", PropMeshes::FinishArch(p + "finish_arch"));
-  Add(names, p + "finish_line", PropMeshes::FinishLine(p + "finish_line"));
-  Add(names, p + "confetti", PropMeshes::Confetti(p + "confetti"));
-  Add(names, p + "gold", PropMeshes::GoldBar(p + "gold"));
-  Add(names, p + "diamond", PropMeshes::Diamond(p + "diamond"));
-  Add(names, p + "key", PropMeshes::Key(p + "key"));
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  engine::Log::Info("ModelLibrary: {} models made in {:.1f} ms", names.size(), ms);
+  Add(names, p + "step", [name = p + "step"] { return PropMeshes::Step(name); });
+  Add(names, p + "finish_arch", [name = p + "finish_arch"] { return PropMeshes::FinishArch(name); });
+  Add(names, p + "finish_line", [name = p + "finish_line"] { return PropMeshes::FinishLine(name); });
+  Add(names, p + "confetti", [name = p + "confetti"] { return PropMeshes::Confetti(name); });
+  Add(names, p + "gold", [name = p + "gold"] { return PropMeshes::GoldBar(name); });
+  Add(names, p + "diamond", [name = p + "diamond"] { return PropMeshes::Diamond(name); });
+  Add(names, p + "key", [name = p + "key"] { return PropMeshes::Key(name); });
+  engine::Log::Info("ModelLibrary: {} models registered, each made when first used", names.size());
   return names;
 }
 

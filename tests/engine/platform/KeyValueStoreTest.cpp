@@ -180,6 +180,72 @@ TEST_F(KeyValueStoreFileTest, WritesStayInTheLogUntilCheckpoint) {
   EXPECT_EQ(copy.GetInt("key_1499", -1), 1499);
 }
 
+// Scene loads checkpoint; one with nothing saved since the last (the first scene right after
+// start) copies nothing and syncs nothing: the database file is not touched.
+TEST_F(KeyValueStoreFileTest, ACheckpointWithNothingSavedSinceTheLastLeavesTheDatabaseFileAlone) {
+  const std::string file = dir.file("settings.db");
+  {
+    KeyValueStore first;
+    ASSERT_TRUE(first.Open(file));
+    first.SetInt("effect_on", 1);
+  }
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file));
+  const std::string opened = ReadBytes(file);
+  store.Checkpoint();
+  EXPECT_EQ(ReadBytes(file), opened) << "nothing saved since opening";
+
+  store.SetInt("effect_on", 0);
+  store.Checkpoint();
+  const std::string saved = ReadBytes(file);
+  EXPECT_NE(saved, opened) << "a save is copied into the database";
+  store.Checkpoint();
+  EXPECT_EQ(ReadBytes(file), saved) << "nothing saved since the last checkpoint";
+
+  // The database file on its own has the save.
+  std::filesystem::create_directories(dir.path() / "copy");
+  std::filesystem::copy_file(file, dir.file("copy/settings.db"));
+  KeyValueStore copy;
+  ASSERT_TRUE(copy.Open(dir.file("copy/settings.db")));
+  EXPECT_EQ(copy.GetInt("effect_on", -1), 0);
+}
+
+// A start that saves nothing (a one-frame run, a look at the menu) writes nothing to disk either:
+// no checkpoint at close, no fresh log at the next start.
+TEST_F(KeyValueStoreFileTest, ASessionThatSavesNothingLeavesTheFilesAsTheyWere) {
+  const std::string file = dir.file("settings.db");
+  {
+    KeyValueStore first;
+    ASSERT_TRUE(first.Open(file));
+    first.SetInt("effect_on", 1);
+  }
+  {
+    KeyValueStore looking;
+    ASSERT_TRUE(looking.Open(file));
+    EXPECT_EQ(looking.GetInt("effect_on", -1), 1);
+  }
+  const std::string database = ReadBytes(file), log = ReadBytes(file + "-wal");
+  for (int session = 0; session < 2; ++session) {
+    KeyValueStore looking;
+    ASSERT_TRUE(looking.Open(file));
+    EXPECT_EQ(looking.GetInt("effect_on", -1), 1);
+    looking.Checkpoint();
+  }
+  EXPECT_EQ(ReadBytes(file), database);
+  EXPECT_EQ(ReadBytes(file + "-wal"), log);
+
+  {
+    KeyValueStore saving;
+    ASSERT_TRUE(saving.Open(file));
+    saving.SetInt("effect_on", 2);
+  }
+  std::filesystem::create_directories(dir.path() / "copy");
+  std::filesystem::copy_file(file, dir.file("copy/settings.db"));
+  KeyValueStore copy;
+  ASSERT_TRUE(copy.Open(dir.file("copy/settings.db")));
+  EXPECT_EQ(copy.GetInt("effect_on", -1), 2) << "a session that saves checkpoints at close as before";
+}
+
 TEST_F(KeyValueStoreFileTest, CorruptFileIsKeptAsideAndANewStoreSavesAgain) {
   const std::string file = dir.file("settings.db");
   std::string garbage;

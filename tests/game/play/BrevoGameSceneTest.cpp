@@ -4,8 +4,13 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SpriteAtlas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/data/ConfigMan.hpp"
@@ -78,6 +83,34 @@ TEST_F(BrevoGameSceneTest, TheSceneShowsTheLevelRowAndWaitsForTheDrag) {
   EXPECT_FALSE(built->ndLevelProgress->activeSelf());
   EXPECT_EQ(built->ndLevelSteps.size(), 5u);
   EXPECT_EQ(built->startLevelText->text, "1");
+}
+
+// Nothing is drawn without a window, so no image is decoded: the scene's sprites and the level's
+// textures know their sizes from the files' headers alone.
+TEST_F(BrevoGameSceneTest, WithoutAWindowTheSceneAndItsLevelDecodeNoImage) {
+  engine::SpriteAtlas::ClearCache();
+  engine::Material::ClearCache();
+  engine::Texture::ClearCache();
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step(30);
+  ASSERT_NE(built->levelComp(), nullptr);
+  int sprites = 0, textures = 0;
+  for (const engine::Image* image : engine::FindObjectsOfType<engine::Image>(true)) {
+    if (!image->sprite || !image->sprite->texture) continue;
+    ++sprites;
+    EXPECT_FALSE(image->sprite->texture->decoded()) << image->gameObject()->name();
+    EXPECT_GT(image->sprite->texture->width(), 0);
+    EXPECT_GT(image->sprite->size().x, 0.0f);
+  }
+  for (const engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>(true)) {
+    for (const auto& material : r->sharedMaterials()) {
+      if (!material || !material->texture) continue;
+      ++textures;
+      EXPECT_FALSE(material->texture->decoded()) << r->gameObject()->name();
+    }
+  }
+  EXPECT_GT(sprites, 5);
+  EXPECT_GT(textures, 5);
 }
 
 // The skin button is a real control: a tap on it opens the skin store over the scene, and the
