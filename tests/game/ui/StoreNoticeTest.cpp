@@ -8,6 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/play/GameStep.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/NoticeComponent.hpp"
@@ -147,6 +148,52 @@ TEST_P(StoreNoticeTest, TheStoreIsLeftAloneTheProfileShowsAndThePlayerIsToldOnce
   for (const auto& entry : std::filesystem::directory_iterator(dataDir().path())) {
     EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
   }
+}
+
+// A store that opened writable and then refuses a save in the middle of a run: the player hears of
+// it before the next run, not during this one, and the save goes in once the file takes writes.
+class StoreNoticeWriteTest : public test::GameScreenTest {
+ protected:
+  int Notices() {
+    int n = 0;
+    for (engine::GameObject* root : engine().scenes().activeScene().GetRootGameObjects()) {
+      n += static_cast<int>(root->GetComponentsInChildren<NoticeComponent>(true).size());
+    }
+    return n;
+  }
+};
+
+TEST_F(StoreNoticeWriteTest, ASaveRefusedDuringARunIsToldBeforeTheNextRunAndStoredLater) {
+  const std::string file = dataDir().file("store.db");
+  ASSERT_EQ(engine::KeyValueStore::Get().state(), State::Writable);
+  EXPECT_EQ(Notices(), 0) << "a store that saves says nothing";
+
+  DragToStart();
+  ASSERT_EQ(view->gameStep(), GameStep::Start);
+  test::StoreHolder writer(file, {"BEGIN IMMEDIATE", "CREATE TABLE holder(x)"});
+  ASSERT_TRUE(writer.holding());
+  const std::int32_t before = PlayerMan::Instance()->GetDiamonds();
+  PlayerMan::Instance()->AddDiamonds(100, "test");
+  EXPECT_FALSE(engine::KeyValueStore::Get().isSaving());
+  Frames(20, DT);
+  EXPECT_EQ(Notices(), 0) << "not over the run in progress";
+
+  GameMan::Instance()->CheckAndEnterGameScene();
+  for (int i = 0; i < 300 && !(InGameScene() && BrevoGameView::InScene(&engine().scenes().activeScene())); ++i) {
+    Frames(1, DT);
+  }
+  Frames(30, DT);
+  EXPECT_EQ(Notices(), 1) << "told before the next run";
+
+  writer.Release();
+  PlayerMan::Instance()->AddDiamonds(1, "test");
+  EXPECT_TRUE(engine::KeyValueStore::Get().isSaving());
+  engine::KeyValueStore reader;
+  ASSERT_TRUE(reader.Open(file));
+  std::string error;
+  const auto stored = PlayerInfoJson::Read(reader.GetString(PlayerMan::PLAYER_KEY), &error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_EQ(stored->diamonds, before + 101);
 }
 
 }  // namespace
