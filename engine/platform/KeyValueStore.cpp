@@ -1,15 +1,13 @@
 #include "engine/platform/KeyValueStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/KeyValueStoreImpl.hpp"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <string_view>
 
 // Durability and frame time.
 //
@@ -31,47 +29,16 @@
 // the same way a store closed with nothing committed since the last checkpoint leaves its log as
 // it is instead of copying it in and deleting it (two fsyncs), and the next Open, finding a log
 // with frames in it, needs no priming: its first write appends without a header fsync.
+//
+// Damage and trouble. Moving a file aside starts the player's profile afresh, so only SQLite's own
+// verdict of damage does it: SQLITE_CORRUPT, SQLITE_NOTADB or a failed quick_check. Anything else
+// (SQLITE_BUSY from another program's lock, SQLITE_FULL, SQLITE_READONLY, SQLITE_CANTOPEN, I/O
+// errors) says nothing about the bytes, so the file is left alone and read-only access is tried.
+// Writes the file refuses wait in `pending`, which reads consult first; they go in as one
+// transaction with the next write or checkpoint that reaches a writable file.
 
 namespace engine {
 namespace {
-
-// Renames a database file and its log files to "<path>.corrupt-<n>"; returns the new name, or ""
-// when there was nothing to move or it could not be moved.
-std::string MoveAside(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return "";
-  for (int n = 1; n < 1000; ++n) {
-    const std::string target = path + ".corrupt-" + std::to_string(n);
-    if (fs::exists(target, ec)) continue;
-    fs::rename(path, target, ec);
-    if (ec) return "";
-    for (const char* suffix : {"-wal", "-shm"}) {
-      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
-    }
-    return target;
-  }
-  return "";
-}
-
-
-constexpr int KIND_STRING = 1;
-constexpr int KIND_INT = 2;
-// Another process holding the write lock (a second copy of the game) is waited for this long.
-constexpr int BUSY_TIMEOUT_MS = 250;
-// A reset log is cut back to this size so a long session does not leave a large file behind.
-// The size of a write-ahead log's header, before its first frame.
-constexpr std::uintmax_t WAL_HEADER_BYTES = 32;
-constexpr const char* JOURNAL_SIZE_LIMIT = "PRAGMA journal_size_limit=1048576";
-
-constexpr const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value, kind INTEGER NOT NULL)";
-constexpr const char* SQL_GET = "SELECT value, kind FROM kv WHERE key = ?1";
-constexpr const char* SQL_PUT =
-    "INSERT INTO kv(key, value, kind) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, kind = excluded.kind";
-constexpr const char* SQL_DELETE = "DELETE FROM kv WHERE key = ?1";
-constexpr const char* SQL_DELETE_ALL = "DELETE FROM kv";
 
 // Resets a cached statement when the call that used it returns, whatever path it takes.
 class StatementUse {
@@ -88,263 +55,279 @@ class StatementUse {
   sqlite3_stmt* stmt_;
 };
 
-void BindText(sqlite3_stmt* s, int index, const std::string& text) {
+}  // namespace
+
+void KeyValueStore::Impl::BindText(sqlite3_stmt* s, int index, const std::string& text) {
   // SQLITE_STATIC: the string outlives the statement's use, which ends in this call.
   sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-}  // namespace
+void KeyValueStore::Impl::Forget() {
+  name.clear();
+  keepReadOnly = false;
+  pending.clear();
+  pendingWipe = false;
+  failing = false;
+  reason.clear();
+  snapshot = 0;
+}
 
-struct KeyValueStore::Impl {
-  sqlite3* db = nullptr;
-  std::string path;  // empty while the store is in memory
-  // sqlite3_total_changes64 at the last checkpoint (or open): rows written since are what the next
-  // checkpoint has to copy.
-  sqlite3_int64 changesAtCheckpoint = 0;
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* put = nullptr;
-  sqlite3_stmt* del = nullptr;
-  sqlite3_stmt* delAll = nullptr;
+bool KeyValueStore::Impl::Step(sqlite3_stmt* s, std::string* why) {
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+  *why = Error();
+  return false;
+}
 
-  ~Impl() { Shut(); }
-
-  void Shut() {
-    if (db && !path.empty() && sqlite3_total_changes64(db) == changesAtCheckpoint) {
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+bool KeyValueStore::Impl::Apply(const std::string& key, const Pending& p, std::string* why) {
+  sqlite3_stmt* s = p.erase ? del : put;
+  BindText(s, 1, key);
+  if (!p.erase) {
+    if (p.kind == KIND_STRING) {
+      BindText(s, 2, p.text);
+    } else {
+      sqlite3_bind_int(s, 2, p.number);
     }
-    for (sqlite3_stmt** s : {&get, &put, &del, &delAll}) {
-      sqlite3_finalize(*s);
-      *s = nullptr;
-    }
-    if (db) sqlite3_close(db);
-    db = nullptr;
-    path.clear();
+    sqlite3_bind_int(s, 3, p.kind);
   }
+  return Step(s, why);
+}
 
-  std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
-
-  bool Exec(const char* sql, std::string* why) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    *why = msg ? msg : Error();
-    sqlite3_free(msg);
-    return false;
-  }
-
-  // The first column of a one-row pragma as text ("" when there is none).
-  bool QueryText(const char* sql, std::string* out, std::string* why) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-      *why = Error();
-      return false;
-    }
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(s, 0);
-      *out = text ? reinterpret_cast<const char*>(text) : "";
-    } else if (rc != SQLITE_DONE) {
-      *why = Error();
-      sqlite3_finalize(s);
-      return false;
-    }
-    sqlite3_finalize(s);
+bool KeyValueStore::Impl::FlushPending(std::string* why) {
+  if (!Exec("BEGIN IMMEDIATE", why)) return false;
+  bool ok = !pendingWipe || Step(delAll, why);
+  for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = Apply(it->first, it->second, why);
+  if (ok && Exec("COMMIT", why)) {
+    pending.clear();
+    pendingWipe = false;
     return true;
   }
-
-  bool Prepare(const char* sql, sqlite3_stmt** out, std::string* why) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK) return true;
-    *why = Error();
-    return false;
+  if (!sqlite3_get_autocommit(db)) {
+    std::string ignored;
+    Exec("ROLLBACK", &ignored);
   }
+  return false;
+}
 
-  bool PrepareAll(std::string* why) {
-    return Exec(SCHEMA, why) && Prepare(SQL_GET, &get, why) && Prepare(SQL_PUT, &put, why) &&
-           Prepare(SQL_DELETE, &del, why) && Prepare(SQL_DELETE_ALL, &delAll, why);
+void KeyValueStore::Impl::Recovered(std::size_t count) {
+  if (!failing) return;
+  failing = false;
+  reason.clear();
+  Log::Info("key-value store {}: the {} kept writes are stored", name, count);
+}
+
+bool KeyValueStore::Impl::Kept(const std::string& key, const std::string& why) {
+  if (!failing) {
+    failing = true;
+    if (state == State::Writable) reason = why;
+    Log::Error("key-value store {} cannot store {} ({}); it is kept in memory and tried again with the next "
+               "write or checkpoint",
+               name, key, state == State::Writable ? why : reason);
   }
+  return false;
+}
 
-  void OpenMemory() {
-    Shut();
+bool KeyValueStore::Impl::Write(const std::string& key, Pending p) {
+  if (Writes() && pending.empty() && !pendingWipe) {
     std::string why;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        !PrepareAll(&why)) {
-      // Only an allocation failure gets here; every call then answers its fallback.
-      Log::Error("key-value store: cannot create the in-memory store: {}", why.empty() ? Error() : why);
-      Shut();
-    }
+    if (Apply(key, p, &why)) return true;
+    pending[key] = std::move(p);
+    return Kept(key, why);
   }
+  pending[key] = std::move(p);
+  if (!Writes()) return Kept(key, reason);
+  std::string why;
+  const std::size_t count = pending.size();
+  if (!FlushPending(&why)) return Kept(key, why);
+  Recovered(count);
+  return true;
+}
 
-  bool OpenFile(const std::string& file, std::string* why) {
-    Shut();
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(parent, ec);
-      if (ec) {
-        *why = "cannot create the folder " + parent.string() + ": " + ec.message();
-        return false;
-      }
-    }
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      *why = Error();
-      return false;
-    }
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-    // The first statement reads the file header: a file that is not a database fails here.
-    std::string mode;
-    if (!QueryText("PRAGMA journal_mode=WAL", &mode, why)) return false;
-    if (mode != "wal") Log::Warn("key-value store {}: journal mode is {} instead of wal", file, mode);
-    std::string check;
-    if (!Exec("PRAGMA synchronous=NORMAL", why) || !Exec("PRAGMA wal_autocheckpoint=0", why) ||
-        !Exec(JOURNAL_SIZE_LIMIT, why) || !QueryText("PRAGMA quick_check(1)", &check, why)) {
-      return false;
-    }
-    if (check != "ok") {
-      std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
-      *why = "integrity check failed: " + check;
-      return false;
-    }
-    if (!PrepareAll(why)) return false;
-    path = file;
-    changesAtCheckpoint = sqlite3_total_changes64(db);
-    return true;
-  }
+bool KeyValueStore::Impl::Wipe() {
+  pending.clear();
+  pendingWipe = true;
+  if (!Writes()) return Kept("(every key)", reason);
+  std::string why;
+  if (!FlushPending(&why)) return Kept("(every key)", why);
+  Recovered(1);
+  return true;
+}
 
-  // A write that starts the log afresh, taking the header fsync at a moment chosen by the caller.
-  void PrimeLog() {
-    std::string version;
-    std::string why;
-    if (!QueryText("PRAGMA user_version", &version, &why)) return;
-    const long next = (std::strtol(version.c_str(), nullptr, 10) + 1) % INT_MAX;
-    const std::string sql = "PRAGMA user_version=" + std::to_string(next);
-    if (!Exec(sql.c_str(), &why)) Log::Warn("key-value store {}: {}", path, why);
-  }
-
-  bool Step(sqlite3_stmt* s, const char* what, const std::string& key) {
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-    Log::Error("key-value store {} failed for key {}: {}", what, key, Error());
-    return false;
-  }
-};
+const KeyValueStore::Impl::Pending* KeyValueStore::Impl::Waiting(const std::string& key, bool* wiped) const {
+  auto it = pending.find(key);
+  *wiped = pendingWipe;
+  return it == pending.end() ? nullptr : &it->second;
+}
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) { impl_->OpenMemory(); }
 
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(const std::string& path) {
+  Impl& s = *impl_;
+  s.Forget();
+  s.name = path;
   std::string why;
-  // A log with frames beyond its header is not started afresh by the next write.
-  std::error_code ec;
-  const auto logSize = std::filesystem::file_size(path + "-wal", ec);
-  const bool logHasFrames = !ec && logSize > WAL_HEADER_BYTES;
-  if (impl_->OpenFile(path, &why)) {
-    if (!logHasFrames) impl_->PrimeLog();
+  Impl::Opened opened = s.OpenFile(path, &why);
+  if (opened == Impl::Opened::Damaged) {
+    // A damaged file is kept aside for recovery and a new store takes its place, so the player's
+    // progress from now on is saved again instead of being lost at every exit.
+    s.Shut();
+    const std::string aside = Impl::MoveAside(path);
+    if (!aside.empty()) {
+      Log::Error("key-value store {} is damaged ({}); it was kept as {} and a new store was started", path, why,
+                 aside);
+      opened = s.OpenFile(path, &why);
+    }
+  }
+  if (opened == Impl::Opened::Ok) {
+    s.state = State::Writable;
+    // A log with frames beyond its header is not started afresh by the next write.
+    std::error_code ec;
+    const auto logSize = std::filesystem::file_size(path + "-wal", ec);
+    if (ec || logSize <= Impl::WAL_HEADER_BYTES) s.PrimeLog();
     return true;
   }
-  // A damaged file is kept aside for recovery and a new store takes its place, so the player's
-  // progress from now on is saved again instead of being lost at every exit.
-  const std::string aside = MoveAside(path);
-  if (!aside.empty()) {
-    Log::Error("key-value store {} cannot be used ({}); it was kept as {} and a new store was started", path, why,
-               aside);
-    std::string again;
-    if (impl_->OpenFile(path, &again)) {
-      impl_->PrimeLog();
-      return true;
-    }
-    why = again;
+  s.reason = why;
+  if (opened == Impl::Opened::Unusable && s.OpenFileForReading(path, &why)) {
+    s.path = path;
+    s.state = State::ReadOnly;
+    s.snapshot = s.Snapshot();
+    Log::Error("key-value store {} cannot be written ({}); it was left as it is and is only read, changes are "
+               "kept in memory for now",
+               path, s.reason);
+    return false;
   }
-  Log::Error("key-value store {} cannot be used ({}); settings are kept in memory for this run", path, why);
-  impl_->OpenMemory();
+  Log::Error("key-value store {} cannot be used ({}); it was left as it is and settings are kept in memory for this "
+             "run",
+             path, s.reason);
+  s.OpenMemory();
+  s.state = State::MemoryOnly;
   return false;
 }
 
 void KeyValueStore::Close() {
-  if (impl_->path.empty()) return;
-  impl_->OpenMemory();
+  Impl& s = *impl_;
+  if (s.state == State::InMemory) return;
+  if (s.state == State::Writable && (!s.pending.empty() || s.pendingWipe)) {
+    std::string why;
+    if (!s.FlushPending(&why)) Log::Error("key-value store {}: {} kept writes are lost: {}", s.path, s.pending.size(), why);
+  } else if (!s.pending.empty() || s.pendingWipe) {
+    Log::Error("key-value store {}: {} kept writes are lost: {}", s.path, s.pending.size(), s.reason);
+  }
+  s.Forget();
+  s.OpenMemory();
+  s.state = State::InMemory;
 }
 
 const std::string& KeyValueStore::path() const { return impl_->path; }
+KeyValueStore::State KeyValueStore::state() const { return impl_->state; }
+const std::string& KeyValueStore::stateReason() const { return impl_->reason; }
+std::size_t KeyValueStore::pendingWrites() const { return impl_->pending.size() + (impl_->pendingWipe ? 1 : 0); }
+bool KeyValueStore::isSaving() const {
+  return (impl_->state == State::Writable || impl_->state == State::InMemory) && pendingWrites() == 0;
+}
+
+const char* KeyValueStore::StateName(State state) {
+  switch (state) {
+    case State::InMemory:
+      return "in memory";
+    case State::Writable:
+      return "writable";
+    case State::ReadOnly:
+      return "read-only";
+    case State::MemoryOnly:
+      return "memory only";
+  }
+  return "?";
+}
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+  bool wiped = false;
+  if (const Impl::Pending* p = impl_->Waiting(key, &wiped)) return !p->erase && p->kind == Impl::KIND_STRING ? p->text : fallback;
   sqlite3_stmt* s = impl_->get;
-  if (!s) return fallback;
+  if (wiped || !s) return fallback;
   StatementUse use(s);
-  BindText(s, 1, key);
-  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) != KIND_STRING) return fallback;
+  Impl::BindText(s, 1, key);
+  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) != Impl::KIND_STRING) return fallback;
   const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 0));
   const int size = sqlite3_column_bytes(s, 0);
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  sqlite3_stmt* s = impl_->put;
-  if (!s) return;
-  StatementUse use(s);
-  BindText(s, 1, key);
-  BindText(s, 2, value);
-  sqlite3_bind_int(s, 3, KIND_STRING);
-  impl_->Step(s, "write", key);
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  Impl::Pending p;
+  p.text = value;
+  return impl_->Write(key, std::move(p));
 }
 
 int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+  bool wiped = false;
+  if (const Impl::Pending* p = impl_->Waiting(key, &wiped)) return !p->erase && p->kind == Impl::KIND_INT ? p->number : fallback;
   sqlite3_stmt* s = impl_->get;
-  if (!s) return fallback;
+  if (wiped || !s) return fallback;
   StatementUse use(s);
-  BindText(s, 1, key);
-  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) != KIND_INT) return fallback;
+  Impl::BindText(s, 1, key);
+  if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 1) != Impl::KIND_INT) return fallback;
   const sqlite3_int64 v = sqlite3_column_int64(s, 0);
   return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) {
-  sqlite3_stmt* s = impl_->put;
-  if (!s) return;
-  StatementUse use(s);
-  BindText(s, 1, key);
-  sqlite3_bind_int(s, 2, value);
-  sqlite3_bind_int(s, 3, KIND_INT);
-  impl_->Step(s, "write", key);
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+  Impl::Pending p;
+  p.kind = Impl::KIND_INT;
+  p.number = value;
+  return impl_->Write(key, std::move(p));
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
+  bool wiped = false;
+  if (const Impl::Pending* p = impl_->Waiting(key, &wiped)) return !p->erase;
   sqlite3_stmt* s = impl_->get;
-  if (!s) return false;
+  if (wiped || !s) return false;
   StatementUse use(s);
-  BindText(s, 1, key);
+  Impl::BindText(s, 1, key);
   return sqlite3_step(s) == SQLITE_ROW;
 }
 
-void KeyValueStore::DeleteKey(const std::string& key) {
-  sqlite3_stmt* s = impl_->del;
-  if (!s) return;
-  StatementUse use(s);
-  BindText(s, 1, key);
-  impl_->Step(s, "delete", key);
+bool KeyValueStore::DeleteKey(const std::string& key) {
+  Impl::Pending p;
+  p.erase = true;
+  return impl_->Write(key, std::move(p));
 }
 
-void KeyValueStore::DeleteAll() {
-  sqlite3_stmt* s = impl_->delAll;
-  if (!s) return;
-  StatementUse use(s);
-  impl_->Step(s, "delete", "(every key)");
-}
+bool KeyValueStore::DeleteAll() { return impl_->Wipe(); }
 
 void KeyValueStore::Checkpoint() {
-  if (impl_->path.empty() || sqlite3_total_changes64(impl_->db) == impl_->changesAtCheckpoint) return;
+  Impl& s = *impl_;
+  if (s.state == State::ReadOnly) {
+    if (!s.keepReadOnly) s.TryWritable();
+    return;
+  }
+  if (s.state != State::Writable) return;
+  if (!s.pending.empty() || s.pendingWipe) {
+    std::string why;
+    const std::size_t count = s.pending.size() + (s.pendingWipe ? 1 : 0);
+    if (!s.FlushPending(&why)) {
+      Log::Warn("key-value store {}: the {} kept writes still cannot be stored: {}", s.path, count, why);
+      return;
+    }
+    s.Recovered(count);
+  }
+  if (sqlite3_total_changes64(s.db) == s.changesAtCheckpoint) return;
   int logFrames = 0;
   int done = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
+  const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
   if (rc != SQLITE_OK) {
-    Log::Warn("key-value store {}: checkpoint failed: {}", impl_->path, impl_->Error());
+    Log::Warn("key-value store {}: checkpoint failed: {}", s.path, s.Error());
     return;
   }
   // Only a fully copied log is reset by the next write; make that write now.
   if (logFrames > 0 && done == logFrames) {
-    impl_->PrimeLog();
-    impl_->changesAtCheckpoint = sqlite3_total_changes64(impl_->db);
+    s.PrimeLog();
+    s.changesAtCheckpoint = sqlite3_total_changes64(s.db);
   }
 }
 

@@ -71,7 +71,9 @@ std::string PlayerMan::KeepText(const std::string& text) {
   return key;
 }
 
-void PlayerMan::FlushToStorage() { engine::KeyValueStore::Get().SetString(PLAYER_KEY, PlayerInfoJson::Write(player)); }
+bool PlayerMan::FlushToStorage() {
+  return engine::KeyValueStore::Get().SetString(PLAYER_KEY, PlayerInfoJson::Write(player));
+}
 
 void PlayerMan::Publish(const char* eventName) { TTEventDispatcher::Instance()->DispatchEvent(eventName); }
 

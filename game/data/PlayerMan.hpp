@@ -19,7 +19,9 @@ class PlayerMan : public PersistentSingleton<PlayerMan> {
 
   // Loads the profile once; a new or repaired profile is not written until the first change.
   void InitData();
-  void FlushToStorage();
+  // False when the store did not take the profile now; it keeps the text and tries again with its
+  // next write or checkpoint, and reads see it meanwhile.
+  bool FlushToStorage();
 
   void SetRated();
   std::int32_t GetLevel() const;

@@ -31,6 +31,8 @@ class AppState : public PersistentSingleton<AppState> {
 
   // The first scene's one-time set-up has run (GamePrepare).
   bool gamePrepared = false;
+  // The player has been told that progress cannot be saved (StoreNotice): once per run.
+  bool storeNoticeShown = false;
 
   // The developers' tools (--debug): the clear buttons that wipe the whole store and the level
   // select. Off for players, who must never lose their profile to one tap.

@@ -25,6 +25,7 @@
 #include "game/services/AudioPlayer.hpp"
 #include "game/ui/BrevoResultComponent.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/StoreNotice.hpp"
 #include "game/ui/UpgradeItem.hpp"
 #include "game/util/Utils.hpp"
 
@@ -125,6 +126,8 @@ void BrevoGameView::Update() {
   switch (gameStep_) {
     case GameStep::TapToStart:
       if (DialogOpen()) break;
+      // Before the run starts: the notice cannot interrupt a run in progress.
+      if (StoreNotice::ShowIfDue()) break;
       if (!autoPopupChecked_) {
         // Once per view, on the first frame the player could start the run: what the scheduler
         // shows here (expired trials, the daily bonus) meets the player before the run.

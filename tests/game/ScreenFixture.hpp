@@ -53,7 +53,8 @@ class GameScreenTest : public EngineTest {
     if (!engine::Window::isOpen()) engine::Window::Open(windowW, windowH, "screen test", false);
     EngineTest::SetUp();
     ASSERT_TRUE(engine::Window::isOpen()) << "no GL 3.3 context (is SDL_VIDEODRIVER=offscreen set?)";
-    ASSERT_TRUE(engine::KeyValueStore::Get().Open(dataDir().file("store.db")));
+    OpenStore();
+    if (HasFatalFailure()) return;
     DesktopSdkSettings sdk;
     sdk.ads = AdReadiness::Always;
     sdk.adSeconds = 0.5f;
@@ -69,6 +70,9 @@ class GameScreenTest : public EngineTest {
     ASSERT_NE(view, nullptr);
   }
   bool InGameScene() { return engine().scenes().activeScene().name() == GAME_SCENE; }
+  // Opens the store file in the test's data folder, as the game's start does; a test of a store in
+  // trouble prepares the file first.
+  virtual void OpenStore() { ASSERT_TRUE(engine::KeyValueStore::Get().Open(dataDir().file("store.db"))); }
 
   // Saves the last frame as screens/<name>.png and returns the path.
   std::string Shot(const std::string& name) {

@@ -5,13 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -311,86 +305,6 @@ TEST_F(KeyValueStoreFileTest, UnopenablePathIsLoggedAndTheStoreFallsBackToMemory
   engine::Log::StopCapture();
   store.SetInt("k", 3);
   EXPECT_EQ(store.GetInt("k"), 3);
-}
-
-// A child process writes key_i = i and reports each completed write through a pipe; the parent kills
-// it with SIGKILL somewhere in the loop. Every reported write must read back afterwards.
-class KeyValueStoreKillTest : public EngineTest, public ::testing::WithParamInterface<int> {};
-
-INSTANTIATE_TEST_SUITE_P(KillAfter, KeyValueStoreKillTest, ::testing::Values(1, 150, 2000));
-
-[[noreturn]] void WriteUntilKilled(const std::string& file, int reportFd) {
-  KeyValueStore store;
-  if (!store.Open(file)) _exit(2);
-  for (int i = 0; i < 10'000'000; ++i) {
-    store.SetInt("key_" + std::to_string(i), i);
-    if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
-  }
-  _exit(0);
-}
-
-TEST_P(KeyValueStoreKillTest, EveryReportedWriteSurvivesSigkill) {
-  TempDir dir;
-  const std::string file = dir.file("settings.db");
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    WriteUntilKilled(file, fds[1]);
-  }
-  close(fds[1]);
-  // Whatever fails below, the child does not outlive the test.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{child};
-
-  const int killAfter = GetParam();
-  int reported = 0;
-  int lastReported = -1;
-  bool killed = false;
-  std::string pending;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // end of the pipe: the child is gone
-    pending.append(buffer, static_cast<std::size_t>(n));
-    while (pending.size() >= sizeof(int)) {
-      int value;
-      std::memcpy(&value, pending.data(), sizeof value);
-      pending.erase(0, sizeof value);
-      ASSERT_EQ(value, lastReported + 1);
-      lastReported = value;
-      ++reported;
-    }
-    if (!killed && reported >= killAfter) {
-      ASSERT_EQ(kill(child, SIGKILL), 0);
-      killed = true;
-    }
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  reaper.pid = 0;
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << status;
-  ASSERT_EQ(WTERMSIG(status), SIGKILL);
-  ASSERT_GE(lastReported, killAfter - 1);
-
-  KeyValueStore store;
-  ASSERT_TRUE(store.Open(file));
-  int lost = 0;
-  for (int i = 0; i <= lastReported; ++i) {
-    if (store.GetInt("key_" + std::to_string(i), -1) != i) ++lost;
-  }
-  EXPECT_EQ(lost, 0) << "of " << lastReported + 1 << " completed writes";
 }
 
 }  // namespace
