@@ -63,6 +63,11 @@ struct FrameTimes {
   double worstAfterFirst() const {
     return frames.size() < 2 ? 0.0 : *std::max_element(frames.begin() + 1, frames.end());
   }
+  int overAfterFirst(double seconds) const {
+    int n = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) n += frames[i] > seconds ? 1 : 0;
+    return n;
+  }
   double median() const {
     if (frames.empty()) return 0.0;
     std::vector<double> sorted = frames;
@@ -224,6 +229,8 @@ void BM_LevelsInARowPlayedByBot(benchmark::State& state) {
   const double bulletPerFrame = times.frames.empty() ? 0.0 : times.bullet / static_cast<double>(times.frames.size());
   bench_report::Report(state, {"headless frame ÷ the Bullet step inside it, levels 1-20", times.total() / times.bullet,
                                bulletPerFrame * 1e6, "us", bench_report::Goal::AtMost, 1.6});
+  state.counters["frames"] = static_cast<double>(times.frames.size());
+  state.counters["frames_over_2ms"] = times.overAfterFirst(0.002);
   bench_report::Report(state, {"worst frame after the first ÷ the 2 ms budget, levels 1-20",
                                times.worstAfterFirst() / 0.002, times.worstAfterFirst() * 1e3, "ms",
                                bench_report::Goal::AtMost, 1.0});
