@@ -15,6 +15,8 @@ class Scene {
   const std::string& name() const { return name_; }
   std::vector<GameObject*> GetRootGameObjects() const;
   std::size_t rootCount() const { return roots_.size(); }
+  // The root objects themselves, for per-frame searches that should not copy the list.
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
  private:
   friend class GameObject;

@@ -21,4 +21,11 @@ inline btTransform Offset(const glm::vec3& p) { return btTransform(btQuaternion:
 constexpr int KIND_COLLIDER = 1;  // a Collider with a collision object of its own
 constexpr int KIND_BODY = 2;      // a Rigidbody
 
+// Bullet derives a kinematic object's velocity every step from where it was and where it is. Once
+// it has stood still for two steps that velocity is the same every step, so it is derived only
+// while the object's user index 2 counts steps left; whoever moves the object (or sets its
+// velocity) restarts the count. Objects that never set it (-1) are derived every step.
+constexpr int KINEMATIC_SETTLE_STEPS = 2;
+inline void KinematicMoved(btCollisionObject& object) { object.setUserIndex2(KINEMATIC_SETTLE_STEPS); }
+
 }  // namespace engine::bullet

@@ -107,6 +107,7 @@ void Collider::Place(PhysicsWorld& world) {
   WorldPose(placedPosition_, placedRotation_);
   object_->setWorldTransform(bullet::Pose(placedPosition_, placedRotation_));
   object_->setInterpolationWorldTransform(object_->getWorldTransform());
+  bullet::KinematicMoved(*object_);
   world.AddObject(object_.get());
 }
 
@@ -161,6 +162,7 @@ void Collider::SyncPlacement(PhysicsWorld& world) {
   placedPosition_ = p;
   placedRotation_ = q;
   object_->setWorldTransform(bullet::Pose(p, q));
+  bullet::KinematicMoved(*object_);
 }
 
 }  // namespace engine

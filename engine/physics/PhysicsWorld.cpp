@@ -10,13 +10,40 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// Bullet's world, with the kinematic velocities of objects that stood still left as they are.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    // The derived velocity is a function of the step too.
+    const bool sameStep = timeStep == lastStep_;
+    lastStep_ = timeStep;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      const int left = body->getUserIndex2();
+      if (left == 0 && sameStep) continue;
+      body->saveKinematicState(timeStep);
+      if (left > 0) body->setUserIndex2(left - 1);
+    }
+  }
+
+ private:
+  btScalar lastStep_ = 0;
+};
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+      world_(std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
       filter_(std::make_unique<PairFilter>(layers_)) {
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -59,7 +86,9 @@ void PhysicsWorld::Step(float dt) {
   ++stepCount_;
   stepTime_ = dt;
   Prepare();
+  if (stepProbe_) stepProbe_(true);
   world_->stepSimulation(dt, 0);  // 0 sub-steps: exactly one step of dt
+  if (stepProbe_) stepProbe_(false);
   WriteBack();
   GatherContacts();
   Dispatch(contacts_.Finish());

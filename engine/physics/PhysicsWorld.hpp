@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ class PhysicsWorld final : public EngineService, public FrameSystem {
   const LayerTable& layers() const { return layers_; }
   std::int64_t stepCount() const { return stepCount_; }
   std::size_t contactPairCount() const { return contacts_.pairCount(); }
+  // Called just before (true) and after (false) Bullet advances a step, for whoever measures what
+  // the step costs; the world itself never looks at a clock.
+  void SetStepProbe(std::function<void(bool before)> probe) { stepProbe_ = std::move(probe); }
 
   // Components register themselves while active.
   void AddCollider(Collider* c);
@@ -98,6 +102,7 @@ class PhysicsWorld final : public EngineService, public FrameSystem {
   std::vector<std::shared_ptr<void>> graveyard_;
   std::int64_t stepCount_ = 0;
   float stepTime_ = 0.02f;
+  std::function<void(bool)> stepProbe_;
 };
 
 }  // namespace engine

@@ -76,14 +76,20 @@ glm::vec3 Rigidbody::velocity() const { return body_ ? ToGlm(body_->getLinearVel
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
   velocity_ = v;
-  if (body_) body_->setLinearVelocity(ToBt(v));
+  if (body_) {
+    body_->setLinearVelocity(ToBt(v));
+    bullet::KinematicMoved(*body_);  // a kinematic body's velocity is Bullet's to derive again
+  }
 }
 
 glm::vec3 Rigidbody::angularVelocity() const { return body_ ? ToGlm(body_->getAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
   angularVelocity_ = w;
-  if (body_) body_->setAngularVelocity(ToBt(w));
+  if (body_) {
+    body_->setAngularVelocity(ToBt(w));
+    bullet::KinematicMoved(*body_);
+  }
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -180,6 +186,7 @@ void Rigidbody::ObjectPose(glm::vec3& position, glm::quat& rotation) const {
 
 void Rigidbody::SetBodyPose(const glm::vec3& position, const glm::quat& rotation, bool teleport) {
   const btTransform t = Pose(position, rotation) * Offset(centerOfMass_);
+  bullet::KinematicMoved(*body_);
   if (teleport) {
     body_->setCenterOfMassTransform(t);
   } else {
@@ -236,6 +243,7 @@ void Rigidbody::Rebuild(PhysicsWorld& world, const glm::vec3& position, const gl
   builtLayer_ = gameObject()->layer();
   world.AddObject(body_.get());
   rebuild_ = false;
+  kinematicPlaced_ = false;
 }
 
 void Rigidbody::ApplyDamping() {
@@ -275,7 +283,18 @@ void Rigidbody::PreStep(PhysicsWorld& world) {
   } else if (moved && !isKinematic_) {
     SetBodyPose(p, q, true);  // game code placed the object: a teleport, velocity kept
   }
-  if (isKinematic_) SetBodyPose(movePosition_.value_or(p), moveRotation_.value_or(q), false);
+  if (isKinematic_) {
+    // Most kinematic props never move: their placement is pushed (and a velocity derived) only
+    // when it changes.
+    const glm::vec3 tp = movePosition_.value_or(p);
+    const glm::quat tq = moveRotation_.value_or(q);
+    if (!kinematicPlaced_ || tp != placedPosition_ || tq != placedRotation_) {
+      SetBodyPose(tp, tq, false);
+      placedPosition_ = tp;
+      placedRotation_ = tq;
+      kinematicPlaced_ = true;
+    }
+  }
   syncedPosition_ = p;
   syncedRotation_ = q;
   if (gameObject()->layer() != builtLayer_) {

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+// Final, so that controls can recognise one by its exact type (see Selectable::isInteractable).
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
   bool blocksRaycasts = true;

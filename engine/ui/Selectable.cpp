@@ -4,6 +4,8 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 
+#include <typeinfo>
+
 namespace engine {
 
 void Selectable::Awake() { ApplyLook(); }
@@ -16,9 +18,16 @@ Graphic* Selectable::Target() {
 
 bool Selectable::isInteractable() const {
   if (!interactable) return false;
+  // Every control asks this every frame: each part of each parent is recognised by its exact type
+  // rather than a dynamic_cast, which is what GetComponent<CanvasGroup>() would do with each.
   for (const GameObject* g = gameObject(); g; g = g->parentObject()) {
-    const auto* group = g->GetComponent<CanvasGroup>();
-    if (group && group->isActiveAndEnabled() && !group->interactable) return false;
+    for (const auto& c : g->components()) {
+      const Component& part = *c;
+      if (part.isTearingDown() || typeid(part) != typeid(CanvasGroup)) continue;
+      const auto& group = static_cast<const CanvasGroup&>(part);
+      if (group.isActiveAndEnabled() && !group.interactable) return false;
+      break;  // only the first group of an object counts
+    }
   }
   return true;
 }

@@ -168,8 +168,8 @@ void AutoPlayer::Steer(BrevoGameView& view) {
     return;
   }
   const glm::vec3 pos = blade->transform()->position();
-  const auto ahead = steering_.Scan(pos, view.playerVelocity().z);
-  targetX_ = AutoSteering::ChooseTarget(pos.x, ahead, view.RoadMoveMaxOffset);
+  steering_.Scan(pos, view.playerVelocity().z, AutoSteering::LOOK_AHEAD, ahead_);
+  targetX_ = AutoSteering::ChooseTarget(pos.x, ahead_, view.RoadMoveMaxOffset);
   MoveFinger(AutoSteering::FingerOffset(pos.x, body->velocity().x, targetX_, view));
 }
 

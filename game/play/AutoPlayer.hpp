@@ -107,6 +107,7 @@ class AutoPlayer : public engine::Component {
   float targetX_ = 0.0f;
   int dragFrames_ = 0;
   AutoSteering steering_;
+  std::vector<Sighting> ahead_;  // reused by every frame's scan
   AutoDialogs dialogs_;
   LevelRecord current_;
   std::optional<LevelRecord> done_;

@@ -48,50 +48,65 @@ float LargestScale(const glm::mat4& m) {
 }
 
 // The world corners of a collider's shape (a sphere by its bounding box).
-std::vector<glm::vec3> Corners(const engine::Collider* c) {
-  const glm::mat4 m = c->gameObject()->transform()->localToWorldMatrix();
-  std::vector<glm::vec3> out;
-  if (const auto* b = dynamic_cast<const engine::BoxCollider*>(c)) {
-    const glm::vec3 h = b->size() * 0.5f;
+struct Corners {
+  glm::vec3 at[8];
+  int count = 0;
+};
+
+Corners CornersOf(const engine::Collider& c, AutoSteering::Part::Shape shape) {
+  const glm::mat4 m = c.gameObject()->transform()->localToWorldMatrix();
+  Corners out;
+  if (shape == AutoSteering::Part::Shape::Box) {
+    const auto& b = static_cast<const engine::BoxCollider&>(c);
+    const glm::vec3 h = b.size() * 0.5f;
     for (int i = 0; i < 8; ++i) {
-      const glm::vec3 local = b->center() + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-      out.push_back(glm::vec3(m * glm::vec4(local, 1.0f)));
+      const glm::vec3 local = b.center() + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+      out.at[out.count++] = glm::vec3(m * glm::vec4(local, 1.0f));
     }
-  } else if (const auto* s = dynamic_cast<const engine::SphereCollider*>(c)) {
-    const glm::vec3 center = glm::vec3(m * glm::vec4(s->center(), 1.0f));
-    const float r = s->radius() * LargestScale(m);
-    out.push_back(center - glm::vec3(r));
-    out.push_back(center + glm::vec3(r));
+  } else if (shape == AutoSteering::Part::Shape::Sphere) {
+    const auto& s = static_cast<const engine::SphereCollider&>(c);
+    const glm::vec3 center = glm::vec3(m * glm::vec4(s.center(), 1.0f));
+    const float r = s.radius() * LargestScale(m);
+    out.at[out.count++] = center - glm::vec3(r);
+    out.at[out.count++] = center + glm::vec3(r);
   }
   return out;
 }
 
-Box ColliderBox(const engine::GameObject* go) {
-  Box box;
-  for (const engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
-    for (const glm::vec3& p : Corners(c)) box.Add(p);
+// Calls f with the corners of every collider of the object that counts now: those whose object is
+// active (the tracked object itself is).
+template <class F>
+void ForEachCorner(const AutoSteering::Tracked& t, F&& f) {
+  for (const AutoSteering::Part& part : t.parts) {
+    const engine::Collider* c = part.collider.Get();
+    if (!c || !c->gameObject()->activeInHierarchy()) continue;
+    const Corners corners = CornersOf(*c, part.shape);
+    for (int i = 0; i < corners.count; ++i) f(corners.at[i]);
   }
+}
+
+Box ColliderBox(const AutoSteering::Tracked& t, const engine::GameObject* go) {
+  Box box;
+  ForEachCorner(t, [&box](const glm::vec3& p) { box.Add(p); });
   if (box.empty()) box.Add(go->transform()->position());
   return box;
 }
 
 // A prop spinning about its up axis covers the circle its furthest corner draws.
-bool SpinsFlat(const engine::GameObject* go) {
-  const BrevoItemRotate* r = go->GetComponent<BrevoItemRotate>();
+bool SpinsFlat(const AutoSteering::Tracked& t) {
+  const BrevoItemRotate* r = t.rotate.Get();
   return r && std::fabs(r->RotateSpeed.y) > 1.0f;
 }
 
-Box SweptBox(const engine::GameObject* go) {
+Box SweptBox(const AutoSteering::Tracked& t, const engine::GameObject* go) {
   const glm::vec3 pivot = go->transform()->position();
   float reach = 0.0f;
   float top = pivot.y, bottom = pivot.y;
-  for (const engine::Collider* c : go->GetComponentsInChildren<engine::Collider>()) {
-    for (const glm::vec3& p : Corners(c)) {
-      reach = std::max(reach, glm::length(glm::vec2(p.x - pivot.x, p.z - pivot.z)));
-      top = std::max(top, p.y);
-      bottom = std::min(bottom, p.y);
-    }
-  }
+  ForEachCorner(t, [&](const glm::vec3& p) {
+    reach = std::max(reach, glm::length(glm::vec2(p.x - pivot.x, p.z - pivot.z)));
+    top = std::max(top, p.y);
+    bottom = std::min(bottom, p.y);
+  });
   Box box;
   box.Add({pivot.x - reach, bottom, pivot.z - reach});
   box.Add({pivot.x + reach, top, pivot.z + reach});
@@ -125,18 +140,18 @@ constexpr struct {
 } TAGS[] = {{"Fruit", Sighting::Kind::Fruit}, {"Gold", Sighting::Kind::Gold}, {"Obstacle", Sighting::Kind::Obstacle}};
 
 // How one object looks from the blade; false when it is off the road ahead.
-bool Sight(engine::GameObject* go, Sighting::Kind kind, const glm::vec3& blade, float forwardSpeed, float window,
-           Sighting& out) {
+bool Sight(const AutoSteering::Tracked& t, engine::GameObject* go, const glm::vec3& blade, float forwardSpeed,
+           float window, Sighting& out) {
   // A cheap look at where the object stands before measuring its colliders.
   const glm::vec3 at = go->transform()->position();
   if (std::fabs(at.x) > AutoSteering::ROAD_HALF_SPAN + ROUGH_MARGIN) return false;
   if (at.z - blade.z < -ROUGH_MARGIN || at.z - blade.z > window + ROUGH_MARGIN) return false;
-  const Box box = SpinsFlat(go) ? SweptBox(go) : ColliderBox(go);
+  const Box box = SpinsFlat(t) ? SweptBox(t, go) : ColliderBox(t, go);
   // The road ahead runs along the middle line x = 0 once every bend before it has turned.
   if (std::fabs((box.lo.x + box.hi.x) * 0.5f) > AutoSteering::ROAD_HALF_SPAN) return false;
-  Sighting s{kind, box.lo.z - blade.z, box.hi.z - blade.z, box.lo.x, box.hi.x};
+  Sighting s{t.kind, box.lo.z - blade.z, box.hi.z - blade.z, box.lo.x, box.hi.x};
   if (s.zFar < -AutoSteering::BLADE_RADIUS - BEHIND_MARGIN || s.zNear > window) return false;
-  if (const PencilMoveLeftRight* mover = go->GetComponent<PencilMoveLeftRight>()) {
+  if (const PencilMoveLeftRight* mover = t.mover.Get()) {
     // Everywhere it will be while the blade runs past it, from touching its near face to
     // leaving its far one.
     const float speed = std::max(forwardSpeed, 0.1f);
@@ -161,18 +176,38 @@ std::vector<Sighting> AutoSteering::ScanAhead(const glm::vec3& blade, float forw
 void AutoSteering::Track() {
   tracked_.clear();
   for (const auto& t : TAGS) {
-    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(t.tag)) tracked_.push_back({go, t.kind});
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(t.tag)) {
+      Tracked& entry = tracked_.emplace_back();
+      entry.object = go;
+      entry.kind = t.kind;
+      for (engine::Collider* c : go->GetComponentsInChildren<engine::Collider>(true)) {
+        Part::Shape shape = Part::Shape::Other;
+        if (dynamic_cast<const engine::BoxCollider*>(c)) {
+          shape = Part::Shape::Box;
+        } else if (dynamic_cast<const engine::SphereCollider*>(c)) {
+          shape = Part::Shape::Sphere;
+        }
+        entry.parts.push_back({c, shape});
+      }
+      entry.rotate = go->GetComponent<BrevoItemRotate>();
+      entry.mover = go->GetComponent<PencilMoveLeftRight>();
+    }
   }
 }
 
 std::vector<Sighting> AutoSteering::Scan(const glm::vec3& blade, float forwardSpeed, float window) const {
   std::vector<Sighting> out;
+  Scan(blade, forwardSpeed, window, out);
+  return out;
+}
+
+void AutoSteering::Scan(const glm::vec3& blade, float forwardSpeed, float window, std::vector<Sighting>& out) const {
+  out.clear();
   Sighting s;
   for (const Tracked& t : tracked_) {
     engine::GameObject* go = t.object.Get();
-    if (go && go->activeInHierarchy() && Sight(go, t.kind, blade, forwardSpeed, window, s)) out.push_back(s);
+    if (go && go->activeInHierarchy() && Sight(t, go, blade, forwardSpeed, window, s)) out.push_back(s);
   }
-  return out;
 }
 
 float AutoSteering::ReachedX(float from, float to, float dz) {

@@ -4,6 +4,7 @@
 // worth steering to, and how far a finger must move this frame to get there.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/physics/Collider.hpp"
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,8 @@
 namespace brevo {
 
 class BrevoGameView;
+class BrevoItemRotate;
+class PencilMoveLeftRight;
 
 struct Sighting {
   enum class Kind { Fruit, Gold, Obstacle };
@@ -43,10 +46,14 @@ class AutoSteering {
   // Everything tagged "Fruit", "Gold" or "Obstacle" within `window` ahead of the blade.
   static std::vector<Sighting> ScanAhead(const glm::vec3& blade, float forwardSpeed, float window = LOOK_AHEAD);
 
-  // The same for a bot that scans every frame: the tagged objects are looked up once per level
-  // (Track) and only those near the blade are measured.
+  // The same for a bot that scans every frame: the tagged objects and their parts (colliders,
+  // spinners, movers) are looked up once per level (Track), held by handles so that what is
+  // destroyed meanwhile drops out, and only those near the blade are measured. Parts added to a
+  // tagged object after Track are not seen.
   void Track();
   std::vector<Sighting> Scan(const glm::vec3& blade, float forwardSpeed, float window = LOOK_AHEAD) const;
+  // The same into `out` (cleared first), so a caller that scans every frame reuses its storage.
+  void Scan(const glm::vec3& blade, float forwardSpeed, float window, std::vector<Sighting>& out) const;
 
   // The lateral position to steer to, within +-maxOffset: through the gaps of the obstacles
   // ahead, over as much fruit and gold as can still be reached, and no further than worth it.
@@ -56,11 +63,22 @@ class AutoSteering {
   // the blade from x at lateral speed lat towards targetX, using the view's steering tuning.
   static float FingerOffset(float x, float lat, float targetX, const BrevoGameView& view);
 
- private:
+  // What Track keeps of each object.
+  struct Part {
+    enum class Shape { Box, Sphere, Other };
+    engine::Handle<engine::Collider> collider;
+    Shape shape = Shape::Other;
+  };
   struct Tracked {
     engine::Handle<engine::GameObject> object;
-    Sighting::Kind kind;
+    Sighting::Kind kind = Sighting::Kind::Fruit;
+    // Every collider at or below the object, inactive ones too: which count is decided per scan.
+    std::vector<Part> parts;
+    engine::Handle<BrevoItemRotate> rotate;
+    engine::Handle<PencilMoveLeftRight> mover;
   };
+
+ private:
   std::vector<Tracked> tracked_;
 
   static float ReachedX(float from, float to, float dz);

@@ -61,9 +61,12 @@ BrevoGameView* BrevoGameView::Of(const engine::GameObject* member) {
 
 BrevoGameView* BrevoGameView::InScene(const engine::Scene* scene) {
   if (!scene) return nullptr;
-  for (engine::GameObject* root : scene->GetRootGameObjects()) {
-    for (BrevoGameView* view : root->GetComponents<BrevoGameView>()) {
-      if (view->live_) return view;
+  // Asked every frame (the bot, the camera): no lists are made.
+  for (const auto& root : scene->roots()) {
+    for (const auto& c : root->components()) {
+      if (c->isTearingDown()) continue;
+      auto* view = dynamic_cast<BrevoGameView*>(c.get());
+      if (view && view->live_) return view;
     }
   }
   return nullptr;

@@ -195,6 +195,31 @@ TEST_F(RigidbodyTest, KinematicMoverPushesADynamicBody) {
   EXPECT_GT(crate->transform()->position().x, 2.5f);
 }
 
+// A kinematic body's velocity is its motion over the last step, even for a prop that stands still
+// for long stretches and whose velocity is therefore not derived again every step.
+TEST_F(RigidbodyTest, AKinematicBodysVelocityIsItsMotionAfterStandingStillForLong) {
+  engine::GameObject* prop = Object("Prop", {0, 0.5f, 0});
+  prop->transform()->SetRotation(engine::Transform::Euler({0, 30, 0}));
+  prop->AddComponent<engine::BoxCollider>();
+  auto* kin = prop->AddComponent<Rigidbody>();
+  kin->SetKinematic(true);
+  Steps(20);
+  EXPECT_EQ(kin->velocity(), glm::vec3(0.0f));
+  // A velocity set by code does not move it: the next step takes it from the motion again.
+  kin->SetVelocity({5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(kin->velocity(), glm::vec3(0.0f));
+  EXPECT_NEAR(prop->transform()->position().x, 0.0f, 1e-6f);
+  kin->MovePosition({0.04f, 0.5f, 0});
+  Steps(1);
+  EXPECT_NEAR(kin->velocity().x, 2.0f, 1e-3f);
+  Steps(5);  // still again
+  EXPECT_NEAR(glm::length(kin->velocity()), 0.0f, 1e-4f);
+  prop->transform()->SetPosition({0.0f, 0.5f, 0});
+  Steps(1);
+  EXPECT_NEAR(kin->velocity().x, -2.0f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, StaticColliderMovedByItsTransformPushesToo) {
   engine::GameObject* wall = StaticBox({-2, 0.5f, 0}, {1, 1, 1}, "Obstacle");
   Floor();
