@@ -48,6 +48,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                                   "the language picked in the settings, else the system locale's")
       ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--show-fps", o.showFps, "Show the average and worst frame time of the last second (F3 toggles it)");
+  cli.add_flag("--render-timing", o.renderTiming,
+               "Time each render pass on the GL too (waits for each; slower): shown by F3, logged at the end "
+               "(--verbose)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

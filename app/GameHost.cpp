@@ -299,6 +299,7 @@ int GameHost::RunWindowed() {
   // cap, its frames are not watched.
   engine::FrameLimiter limiter(fixedStep ? 0 : options_.fpsCap);
   engine::FrameTimeOverlay::Get().SetVisible(options_.showFps);
+  engine::Renderer::Get().passClock().SetFinishEachPass(options_.renderTiming);
   const Uint64 started = last;
   std::int64_t f = 0;
   for (; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested(); ++f) {
@@ -318,6 +319,13 @@ int GameHost::RunWindowed() {
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
   engine::Log::Info("window run ended after {} frames in {:.2f} s ({:.1f} frames per second)", f, seconds,
                     seconds > 0.0 ? static_cast<double>(f) / seconds : 0.0);
+  if (options_.renderTiming) {
+    const engine::Renderer& renderer = engine::Renderer::Get();
+    const engine::RenderStats& st = renderer.stats();
+    engine::Log::Info("render passes: {}", renderer.passClock().average().Describe());
+    engine::Log::Info("last frame: {} draw calls ({} opaque, {} transparent, {} interface), {} culled, {}x MSAA",
+                      st.drawCalls, st.opaqueDraws, st.transparentDraws, st.uiDrawCalls, st.culled, renderer.samples());
+  }
   if (!options_.screenshot.empty() && !engine::Renderer::Get().SaveScreenshot(options_.screenshot)) return 1;
   return engine.exitCode();
 }

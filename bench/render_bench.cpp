@@ -1,10 +1,27 @@
-// Render submission of a game-sized scene (200 mesh renderers, a few meshes and materials, a
-// light and a camera) through the engine's renderer, as a ratio to a raw GL loop that draws the
-// same meshes with the same program and uniforms into a target of the same size. Both finish the
-// GPU work of each frame (glFinish), so the ratio is the renderer's overhead over the bare draws.
+// Two benchmarks of drawing through the engine's renderer.
+//
+// Submission: a game-sized scene (200 mesh renderers, a few meshes and materials, a light and a
+// camera) as a ratio to a raw GL loop that draws the same meshes with the same program and uniforms
+// into a target of the same size. Both finish the GPU work of each frame (glFinish), so the ratio
+// is the renderer's overhead over the bare draws.
+//
+// Software GL: level 1 as the game builds and plays it, drawn at a phone's 540x960 by Mesa's
+// software rasteriser on two threads, in frames per second, beside a simple scene of the same size
+// (a full-screen clear and a few meshes) drawn by the same renderer in the same process, both at
+// the anti-aliasing the game picks. The window is hidden, as in an offscreen run, so neither is
+// presented. The renderer's time per pass of both is shown among the counters, with the level's
+// GL time per pass (each pass finished) and, for comparison, its frame rate without anti-aliasing.
+//
 // Without a display SDL's offscreen driver is used.
+#include "bench/BenchReport.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/platform/DataDir.hpp"
+#include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/render/BuiltinShaders.hpp"
 #include "engine/render/Camera.hpp"
@@ -16,6 +33,13 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/Window.hpp"
+#include "game/boot/GameRoot.hpp"
+#include "game/boot/GameSetup.hpp"
+#include "game/bridge/AndroidUtils.hpp"
+#include "game/bridge/DesktopSdk.hpp"
+#include "game/frame/AppState.hpp"
+#include "game/frame/SceneNames.hpp"
+#include "game/play/AutoPlayer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -24,10 +48,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
+
+// Mesa reads these when its driver loads, before the first context: every benchmark here draws
+// with the software rasteriser on two threads, as the software-GL target is set.
+const bool SOFTWARE_GL = [] {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("LP_NUM_THREADS", "2", 1);
+  return true;
+}();
 
 constexpr int RENDERERS = 200;
 // A small target keeps the software rasteriser of CI machines from hiding the submission cost.
@@ -165,6 +199,162 @@ void BM_GameSceneSubmission(benchmark::State& state) {
   state.counters["target_max"] = 1.5;
 }
 BENCHMARK(BM_GameSceneSubmission)->Unit(benchmark::kMicrosecond);
+
+constexpr int PHONE_W = 540;
+constexpr int PHONE_H = 960;
+constexpr float DT = 1.0f / 60.0f;
+constexpr int TIMED_FRAMES = 600;    // ten seconds of the level at 60 frames per second
+constexpr int FINISHED_FRAMES = 60;  // frames drawn with each pass finished, for its GL time
+constexpr double TARGET_FPS = 120.0;
+
+bool OpenPhoneWindow() {
+  if (engine::Window::isOpen() &&
+      (engine::Window::DrawableWidth() != PHONE_W || engine::Window::DrawableHeight() != PHONE_H)) {
+    engine::Window::Close();
+  }
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  return engine::Window::isOpen() || engine::Window::Open(PHONE_W, PHONE_H, "render bench", false);
+}
+
+// What a stretch of frames cost: wall time per frame and the renderer's passes.
+struct FrameCost {
+  int frames = 0;
+  double seconds = 0.0;
+  engine::RenderPassTimes passes;  // summed over the frames
+
+  double fps() const { return seconds > 0.0 ? frames / seconds : 0.0; }
+};
+
+// Ticks the engine `frames` times (or until `done`), timing each whole frame.
+template <class Done>
+FrameCost TimeFrames(engine::Engine& engine, int frames, Done done) {
+  FrameCost cost;
+  engine::RenderPassClock& clock = engine::Renderer::Get().passClock();
+  for (int f = 0; f < frames && !done(); ++f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Tick(DT);
+    cost.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++cost.frames;
+    if (f > 0) cost.passes.Add(clock.lastFrame());  // the frame before this one's
+  }
+  if (cost.frames > 1) cost.passes.Scale(1.0 / (cost.frames - 1));
+  return cost;
+}
+
+void PassCounters(benchmark::State& state, const std::string& prefix, const engine::RenderPassTimes& t) {
+  for (int i = 0; i < engine::RENDER_PASS_COUNT; ++i) {
+    const std::string name = engine::RenderPassName(static_cast<engine::RenderPass>(i));
+    state.counters[prefix + name + "_ms"] = t.finished ? t.glMillis[i] : t.cpuMillis[i];
+  }
+}
+
+// The game booted as the app boots it (its start scenes, the desktop SDK, a fresh profile in a
+// folder of its own), with the bot playing level 1.
+class GameSession {
+ public:
+  GameSession() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-render-bench-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
+    engine::DataDir::Set(dir_);
+    engine_ = std::make_unique<engine::Engine>();
+    root_ = std::make_unique<brevo::GameRoot>();
+    engine_->Seed(1);
+    brevo::AppState::Instance()->GamePrefix = "Brevo/";
+    brevo::AppState::Instance()->ScenePrefix = "Brevo_";
+    brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(brevo::DesktopSdkSettings{}));
+    engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
+    engine::KeyValueStore::Get().Open(dir_ + "/store.db");
+    brevo::SetUpGame();
+    brevo::AutoPlayer::Options options;
+    options.firstLevel = options.lastLevel = 1;
+    bot_ = brevo::AutoPlayer::Install(options);
+    bot_->output = [](const std::string&) {};
+    engine_->scenes().LoadScene(brevo::FIRST_SCENE);
+  }
+  ~GameSession() {
+    root_.reset();
+    engine::KeyValueStore::Get().Close();
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  bool InGameScene() const { return engine_->scenes().activeScene().name() == brevo::GAME_SCENE; }
+  bool botFinished() const { return bot_->finished(); }
+
+ private:
+  std::string dir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<brevo::GameRoot> root_;
+  brevo::AutoPlayer* bot_ = nullptr;
+};
+
+// A full-screen clear and a few lit meshes, at the anti-aliasing the game drew with.
+FrameCost SimpleSceneCost(int samples, int frames) {
+  engine::Engine engine;
+  engine::Quality::Get().SetAntiAliasing(samples);
+  engine::Renderer::Get();
+  auto* cam = engine::GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 3, -8});
+  cam->transform()->SetEulerAngles({15, 0, 0});
+  cam->AddComponent<engine::Camera>();
+  engine::GameObject::Create("Light")->AddComponent<engine::Light>()->transform()->SetEulerAngles({50, -30, 0});
+  const auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit, glm::vec4(0.9f, 0.5f, 0.3f, 1.0f));
+  const std::shared_ptr<engine::Mesh> meshes[] = {engine::MeshLibrary::MakeCube(),
+                                                  engine::MeshLibrary::MakeSphere(1.0f, 24, 16)};
+  for (int i = 0; i < 4; ++i) {
+    auto* go = engine::GameObject::Create("Prop");
+    go->transform()->SetPosition({static_cast<float>(i) * 2.0f - 3.0f, 0.0f, 2.0f});
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(meshes[i % 2]);
+    r->SetMaterial(material);
+  }
+  TimeFrames(engine, 30, [] { return false; });  // uploads and program compiles
+  return TimeFrames(engine, frames, [] { return false; });
+}
+
+void BM_LevelOneOnSoftwareGl(benchmark::State& state) {
+  if (!OpenPhoneWindow()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  FrameCost level, finished, withoutMsaa;
+  int samples = 0;
+  for (auto _ : state) {
+    GameSession session;
+    engine::Engine& engine = session.engine();
+    // The start scenes hand over to the game scene within a few seconds; the bot then starts.
+    for (int f = 0; f < 1200 && !session.InGameScene(); ++f) engine.Tick(DT);
+    if (!session.InGameScene()) {
+      state.SkipWithError("the boot never reached the game scene");
+      return;
+    }
+    TimeFrames(engine, 30, [] { return false; });
+    level = TimeFrames(engine, TIMED_FRAMES, [&] { return session.botFinished(); });
+    samples = engine::Renderer::Get().samples();
+    engine::Renderer::Get().passClock().SetFinishEachPass(true);
+    finished = TimeFrames(engine, FINISHED_FRAMES, [] { return false; });
+    engine::Renderer::Get().passClock().SetFinishEachPass(false);
+    // What the anti-aliasing costs on a software rasteriser, for comparison only: the game keeps it.
+    engine::Quality::Get().SetAntiAliasing(0);
+    withoutMsaa = TimeFrames(engine, TIMED_FRAMES / 2, [&] { return session.botFinished(); });
+  }
+  const FrameCost simple = SimpleSceneCost(samples, TIMED_FRAMES);
+  PassCounters(state, "level_cpu_", level.passes);
+  PassCounters(state, "level_gl_", finished.passes);
+  PassCounters(state, "simple_cpu_", simple.passes);
+  state.counters["frames"] = level.frames;
+  state.counters["msaa_samples"] = samples;
+  state.counters["level_frame_per_simple_frame"] = simple.fps() / level.fps();
+  state.counters["level_fps_without_msaa"] = withoutMsaa.fps();
+  bench_report::Report(state, {"level 1 at 540x960, software GL on 2 threads: frames per second",
+                               level.fps(), simple.fps(), "fps (simple scene)", bench_report::Goal::AtLeast,
+                               TARGET_FPS});
+}
+BENCHMARK(BM_LevelOneOnSoftwareGl)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -71,7 +71,7 @@ void Renderer::RemoveLayer(IRenderLayer* layer) { std::erase(layers_, layer); }
 
 void Renderer::Run(Stage, float) {
   RenderFrame();
-  if (gpu_ && present_) Present();
+  if (gpu_ && present_ && Window::isShown()) Present();
 }
 
 void Renderer::ReleaseTarget() {
@@ -128,6 +128,8 @@ void Renderer::EnsureTarget() {
   targetW_ = w;
   targetH_ = h;
   samples_ = samples;
+  directResolve_ = true;
+  directResolveChecked_ = false;
   if (!MakeTarget(w, h, 0, fbo_, colorRb_, depthRb_)) Log::Error("render target of {}x{} is incomplete", w, h);
   if (samples_ > 0 && !MakeTarget(w, h, samples_, msFbo_, msColorRb_, msDepthRb_)) {
     Log::Warn("anti-aliasing with {} samples is unavailable; drawing without it", samples_);
@@ -148,6 +150,7 @@ void Renderer::RenderFrame() {
     if (recordLayersWithoutGpu_) DrawLayers();
     return;
   }
+  passClock_.BeginFrame();
   EnsureTarget();
   // Cameras convert screen points with Device's size; keep it the size actually drawn.
   if (Device::ScreenWidth() != targetW_ || Device::ScreenHeight() != targetH_) Device::SetScreenSize(targetW_, targetH_);
@@ -158,7 +161,8 @@ void Renderer::RenderFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   DrawCameras();
   DrawLayers();
-  Resolve();
+  passClock_.Lap(RenderPass::Layers);
+  resolved_ = !msFbo_;
 }
 
 void Renderer::DrawCameras() {
@@ -170,6 +174,7 @@ void Renderer::DrawCameras() {
   const glm::vec4 clear = cams.empty() ? fallbackClearColor : cams.front()->backgroundColor;
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  passClock_.Lap(RenderPass::Clear);
   for (std::size_t i = 0; i < cams.size(); ++i) {
     if (i > 0 && cams[i]->clearFlags == CameraClear::SolidColor) {
       const glm::vec4& c = cams[i]->backgroundColor;
@@ -178,16 +183,40 @@ void Renderer::DrawCameras() {
     } else if (i > 0 && cams[i]->clearFlags == CameraClear::DepthOnly) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (i > 0) passClock_.Lap(RenderPass::Clear);
     ScenePass(*this, *cams[i], stats_).Draw();
   }
 }
 
-void Renderer::Resolve() {
-  if (!msFbo_) return;
+void Renderer::Resolve() const {
+  if (resolved_) return;
+  resolved_ = true;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
   glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+bool Renderer::ResolveIntoWindow() {
+  if (resolved_ || !directResolve_ || Window::DrawableWidth() != targetW_ || Window::DrawableHeight() != targetH_) {
+    return false;
+  }
+  // Some drivers refuse to resolve into a window whose format differs from the target's; the
+  // first attempt on a new target finds out, and a refusal leaves the two copies.
+  const bool first = !directResolveChecked_;
+  if (first) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (first) {
+    directResolveChecked_ = true;
+    directResolve_ = glGetError() == GL_NO_ERROR;
+    if (!directResolve_) Log::Info("the driver cannot resolve the frame into the window; copying it twice");
+  }
+  return directResolve_;
 }
 
 void Renderer::DrawLayers() {
@@ -219,17 +248,25 @@ void Renderer::DrawLayers() {
 }
 
 void Renderer::Present() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const int w = Window::DrawableWidth(), h = Window::DrawableHeight();
-  glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // One full-screen copy instead of two where the driver allows: the samples resolve straight
+  // into the window, and the plain target is filled only if someone reads the frame.
+  if (!ResolveIntoWindow()) {
+    Resolve();
+    passClock_.Lap(RenderPass::Resolve);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int w = Window::DrawableWidth(), h = Window::DrawableHeight();
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   Window::Swap();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  passClock_.Lap(RenderPass::Present);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int& width, int& height) const {
   width = height = 0;
   if (!gpu_ || !fbo_ || generation_ != Window::contextGeneration()) return {};
+  Resolve();
   width = targetW_;
   height = targetH_;
   std::vector<std::uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -247,6 +284,7 @@ std::vector<std::uint8_t> Renderer::ReadPixels(int& width, int& height) const {
 
 glm::u8vec4 Renderer::ReadPixel(int x, int y) const {
   if (!gpu_ || !fbo_ || x < 0 || y < 0 || x >= targetW_ || y >= targetH_) return glm::u8vec4(0);
+  Resolve();
   glm::u8vec4 px(0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -5,7 +5,10 @@
 //   target of the window's drawable size — opaque 3D, then transparent 3D (blob shadows, blended
 //   surfaces far to near, trails, particles, 3D text), then the render layers (the UI canvases) in
 //   order — then copied to the window and shown. The target keeps the frame, so ReadPixels and
-//   SaveScreenshot read exactly what was shown.
+//   SaveScreenshot read exactly what was shown. A multisampled frame is resolved once, by whoever
+//   needs it first: presenting resolves it straight into the window where the driver allows, and
+//   reading resolves it into the plain target. A window nobody can see (hidden, minimised, or on
+//   SDL's offscreen driver) is not presented to, so its frames are resolved only when read.
 //   Null mode (no window: headless runs and scene tests): no GL call at all. Components still
 //   register, simulate and report bounds, and the 2D pass still records its quads.
 //
@@ -13,6 +16,7 @@
 // an empty scene still clears, then engine.Tick(dt) per frame — the renderer draws and presents
 // inside it. For --screenshot FILE --frames N: after the N-th Tick call SaveScreenshot(FILE).
 #include "engine/core/Engine.hpp"
+#include "engine/render/RenderPassClock.hpp"
 #include "engine/render/Renderer2D.hpp"
 
 #include <glm/glm.hpp>
@@ -58,8 +62,8 @@ class Renderer : public EngineService, public FrameSystem {
   void Run(Stage stage, float dt) override;
   // Draws one frame into the target (what Run does before presenting).
   void RenderFrame();
-  // Whether frames are copied to the window and swapped (default on in GL mode). Tests leave it
-  // on: with the offscreen driver presenting costs little.
+  // Whether frames are copied to the window and swapped (default on in GL mode) while the window
+  // can be seen (Window::isShown).
   void SetPresent(bool on) { present_ = on; }
   // Whether the interface layers are still laid out and recorded in null mode (default on, so
   // interface tests can look at the quads). Headless game runs turn it off: nobody sees them.
@@ -82,6 +86,10 @@ class Renderer : public EngineService, public FrameSystem {
   int samples() const { return samples_; }
 
   const RenderStats& stats() const { return stats_; }
+  // Time per pass of the frames drawn with GL (the F3 read-out shows it). Finishing each pass
+  // (SetFinishEachPass) also gives the GL time of each, at the cost of a stalled pipeline.
+  RenderPassClock& passClock() { return passClock_; }
+  const RenderPassClock& passClock() const { return passClock_; }
   std::int64_t framesRendered() const { return frames_; }
 
   // Registration of the scene's drawables (their OnEnable / OnDisable call these).
@@ -117,7 +125,10 @@ class Renderer : public EngineService, public FrameSystem {
   void EnsureTarget();
   void ReleaseTarget();
   void DrawCameras();
-  void Resolve();
+  // Fills the plain target from the multisampled one, once per frame.
+  void Resolve() const;
+  // Resolves the multisampled frame into the window instead; false when that cannot be done.
+  bool ResolveIntoWindow();
   void DrawLayers();
   void Present();
 
@@ -131,8 +142,12 @@ class Renderer : public EngineService, public FrameSystem {
   unsigned msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
   int targetW_ = 0, targetH_ = 0;
   int samples_ = 0;
+  mutable bool resolved_ = true;  // the plain target holds the last frame
+  bool directResolve_ = true;
+  bool directResolveChecked_ = false;
   std::int64_t frames_ = 0;
   RenderStats stats_;
+  RenderPassClock passClock_;
   Renderer2D r2d_;
   std::vector<IRenderLayer*> layers_;
   std::vector<Camera*> cameras_;

@@ -77,6 +77,7 @@ void ScenePass::Draw() {
   });
   DrawMeshItems(opaque);
   stats_.opaqueDraws += static_cast<int>(opaque.size());
+  renderer_.passClock().Lap(RenderPass::Opaque);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -89,6 +90,7 @@ void ScenePass::Draw() {
   DrawSprites(false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  renderer_.passClock().Lap(RenderPass::Transparent);
 }
 
 void ScenePass::SetLight() {

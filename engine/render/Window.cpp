@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -138,6 +139,12 @@ void Window::Close() {
 }
 
 bool Window::isOpen() { return window != nullptr && context != nullptr; }
+
+bool Window::isShown() {
+  if (!isOpen() || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::strcmp(driver, "offscreen") != 0;
+}
 
 void Window::Swap() {
   if (window) SDL_GL_SwapWindow(window);

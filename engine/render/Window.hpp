@@ -43,6 +43,9 @@ class Window {
   static bool CurrentPlacement(Placement& out);
   static void Close();
   static bool isOpen();
+  // Whether anyone can see the window: false while none is open, when it is hidden or minimised,
+  // and always with SDL's offscreen video driver, which has no display.
+  static bool isShown();
   // Shows the frame drawn into the window's back buffer.
   static void Swap();
   // Size of the drawable area in pixels.

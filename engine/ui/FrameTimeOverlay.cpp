@@ -10,6 +10,11 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+constexpr int PAD = 6;
+
+}  // namespace
 
 void FrameTimes::Add(double seconds) {
   if (!(seconds > 0.0)) return;  // the zero frame after a pause is not a frame time
@@ -52,11 +57,23 @@ void FrameTimeOverlay::Render(Renderer2D& r2d) {
   TextStyle style;
   style.size = 18;
   style.color = {1.0f, 1.0f, 0.6f, 1.0f};
-  const TextImage image = FontCache::Get().Render(times_.Describe(), style);
+  const Renderer* renderer = Renderer::TryGet();
+  // Where a drawn frame's time goes; the null renderer draws nothing to time.
+  const bool passes = renderer && renderer->gpu();
+  if (passes) style.wrapWidth = std::max(0, r2d.screenWidth() - 4 * PAD);
+  // New figures every frame would rasterise and upload a new text image every frame, a cost the
+  // read-out would then show; a few times a second is as fast as anyone reads.
+  const float now = Time::unscaledTime();
+  if (text_.empty() || now - refreshedAt_ >= REFRESH_SECONDS || now < refreshedAt_) {
+    text_ = times_.Describe();
+    if (passes) text_ += "\n" + renderer->passClock().average().Describe();
+    refreshedAt_ = now;
+  }
+  const TextImage image = FontCache::Get().Render(text_, style);
   if (!image.texture) return;
-  const float pad = 6.0f;
-  r2d.DrawQuad({pad, pad, image.width + 2 * pad, image.height + 2 * pad}, nullptr, {}, {0.0f, 0.0f, 0.0f, 0.6f});
-  r2d.DrawQuad({2 * pad, 2 * pad, float(image.width), float(image.height)}, image.texture.get());
+  constexpr float P = PAD;
+  r2d.DrawQuad({P, P, image.width + 2 * P, image.height + 2 * P}, nullptr, {}, {0.0f, 0.0f, 0.0f, 0.6f});
+  r2d.DrawQuad({2 * P, 2 * P, float(image.width), float(image.height)}, image.texture.get());
 }
 
 }  // namespace engine

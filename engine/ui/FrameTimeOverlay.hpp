@@ -1,7 +1,8 @@
 #pragma once
 // A small frame-time read-out over everything (F3, --show-fps): the average and the worst frame
-// of the last second, and the frames per second that makes. Frame time is the wall time from one
-// frame to the next, so a frame cap or a slow driver both show in it.
+// of the last second, and the frames per second that makes; when drawing with GL, also the
+// renderer's time per pass (Renderer::passClock). Frame time is the wall time from one frame to
+// the next, so a frame cap or a slow driver both show in it.
 #include "engine/core/Engine.hpp"
 #include "engine/render/Renderer2D.hpp"
 
@@ -40,8 +41,12 @@ class FrameTimeOverlay : public EngineService, public FrameSystem, public IRende
   void Render(Renderer2D& r2d) override;
 
  private:
+  static constexpr float REFRESH_SECONDS = 0.25f;
+
   FrameTimes times_;
   bool visible_ = false;
+  std::string text_;  // what is shown, refreshed every REFRESH_SECONDS
+  float refreshedAt_ = 0.0f;
 };
 
 }  // namespace engine

@@ -219,6 +219,34 @@ TEST_F(RendererTest, AntiAliasingFollowsTheQualitySetting) {
   EXPECT_EQ(EdgeShades(), 0);
 }
 
+// The tests' window is hidden: nobody could see a presented frame, so none is presented, and the
+// multisampled frame is resolved when it is read. Each read must still show the frame just drawn.
+TEST_F(RendererTest, AHiddenWindowIsNotPresentedToAndEveryReadShowsTheLastFrame) {
+  ASSERT_FALSE(engine::Window::isShown());
+  engine::Quality::Get().SetAntiAliasing(4);
+  engine::Camera* cam = MakeCamera();
+  engine::Renderer& renderer = engine::Renderer::Get();
+  struct Case {
+    glm::vec4 clear;
+    glm::ivec4 want;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 1}, {255, 0, 0, 255}}, {{0, 1, 0, 1}, {0, 255, 0, 255}}, {{0, 0, 1, 1}, {0, 0, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.want));
+    cam->backgroundColor = c.clear;
+    Frames(2);  // the pass clock reports the frame before the last
+    EXPECT_TRUE(ColorNear(Pixel(3, 3), c.want));
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = renderer.ReadPixels(w, h);
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+    EXPECT_TRUE(ColorNear({px[0], px[1], px[2], px[3]}, c.want));
+  }
+  EXPECT_EQ(renderer.samples(), 4);
+  EXPECT_GT(renderer.passClock().lastFrame().cpu(engine::RenderPass::Clear), 0.0);
+  EXPECT_EQ(renderer.passClock().lastFrame().cpu(engine::RenderPass::Present), 0.0);
+}
+
 TEST(ShaderSourceTest, BuiltinShadersCompileForDesktopAndForGles) {
   if (!engine::Window::isOpen()) engine::Window::Open(64, 64, "shader test", false);
   ASSERT_TRUE(engine::Window::isOpen());
