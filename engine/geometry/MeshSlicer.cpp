@@ -226,6 +226,10 @@ class Cutter {
 
  private:
   // Distances, each vertex's side, and where it goes in the half (or halves) that keep it.
+  // Numbering a half's vertices in one pass over the faces, as they are first used, costs more: a
+  // vertex has about six corners, so the test for "seen yet" runs six times as often as this pass
+  // does per vertex, and it is unpredictable: measured so, the whole cut took 1.4 to 2.5 times the
+  // instructions it takes with this pass and the gathered copies in Finish, and longer.
   bool Classify() {
     const std::size_t n = src_.positions.size();
     const glm::vec3* P = src_.positions.data();
