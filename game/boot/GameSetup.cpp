@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/boot/GameScenes.hpp"
+#include "game/data/ConfigReader.hpp"
 #include "game/data/Constant.hpp"
 #include "game/data/DiamondsUpdate.hpp"
 #include "game/frame/Injected.hpp"
@@ -79,6 +80,9 @@ void ConnectGameLayers() {
   Injected<IRewardVideoGate>::Install(std::make_unique<StoreManVideoGate>());
   TTEventDispatcher::Instance()->AddEventListener(Constant::UpdateDiamonds, TTListenerSelector(OnDiamondsChanged));
 }
+
+// The blades are made from the skin table before the tables are loaded; both refuse it past one cap.
+static_assert(MAX_SKIN_ID == static_cast<int>(SkinTableRanges::MAX_ROWS));
 
 void SetUpGame() {
   engine::RegisterSceneFiles();

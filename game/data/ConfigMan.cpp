@@ -100,6 +100,7 @@ bool ConfigMan::Reload() {
   dailyBonusList = std::move(*days);
   dailyBonus2List = std::move(*alternatives);
   upgradeConfig = std::move(*upgrade);
+  PlayerMan::Instance()->CheckSkinsOfTable();
   return true;
 }
 

@@ -3,11 +3,16 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <utility>
 
 namespace brevo {
 namespace {
 
 using Json = ConfigReader::Json;
+
+// For members whose own check follows (an enumeration).
+constexpr std::pair<std::int32_t, std::int32_t> ANY_INT{std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max()};
 
 // Reads the members of one JSON object and keeps the first failure, so that a record can be read
 // top to bottom and checked once at the end.
@@ -21,10 +26,11 @@ class Fields {
     if (ok()) error_ = prefix_ + why;
   }
 
-  std::int32_t Int(const char* name) {
+  // An integer in lo..hi.
+  std::int32_t Int(const char* name, std::int32_t lo, std::int32_t hi) {
     const Json* v = Member(name);
     if (!v) return 0;
-    return ToInt(*v, fmt::format("member \"{}\"", name));
+    return InRange(ToInt(*v, fmt::format("member \"{}\"", name)), lo, hi, fmt::format("member \"{}\"", name));
   }
   bool Bool(const char* name) {
     const Json* v = Member(name);
@@ -44,30 +50,39 @@ class Fields {
     }
     return v->get<std::string>();
   }
-  std::vector<std::int32_t> IntArray(const char* name) {
+  // At most maxItems integers in lo..hi.
+  std::vector<std::int32_t> IntArray(const char* name, std::size_t maxItems, std::int32_t lo, std::int32_t hi) {
     std::vector<std::int32_t> out;
-    const Json* v = Array(name);
+    const Json* v = Array(name, maxItems);
     if (!v) return out;
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      out.push_back(ToInt((*v)[i], fmt::format("member \"{}\" item {}", name, i)));
+    for (std::size_t i = 0; i < v->size() && ok(); ++i) {
+      const std::string what = fmt::format("member \"{}\" item {}", name, i);
+      out.push_back(InRange(ToInt((*v)[i], what), lo, hi, what));
     }
     return out;
   }
-  std::vector<float> FloatArray(const char* name) {
+  // At most maxItems numbers in lo..hi, checked as doubles: 1e300 has no float.
+  std::vector<float> FloatArray(const char* name, std::size_t maxItems, double lo, double hi) {
     std::vector<float> out;
-    const Json* v = Array(name);
+    const Json* v = Array(name, maxItems);
     if (!v) return out;
     for (std::size_t i = 0; i < v->size(); ++i) {
       if (!(*v)[i].is_number()) {
         Fail(fmt::format("member \"{}\" item {} must be a number", name, i));
         return out;
       }
-      out.push_back((*v)[i].get<float>());
+      const double d = (*v)[i].get<double>();
+      if (!(d >= lo && d <= hi)) {
+        Fail(fmt::format("member \"{}\" item {} {} is outside {} to {}", name, i, (*v)[i].dump(), lo, hi));
+        return out;
+      }
+      out.push_back(static_cast<float>(d));
     }
     return out;
   }
-  // An object of integers; an absent member gives an empty map.
-  std::map<std::string, std::int32_t> OptionalIntMap(const char* name) {
+  // An object of at most maxEntries integers in lo..hi; an absent member gives an empty map.
+  std::map<std::string, std::int32_t> OptionalIntMap(const char* name, std::size_t maxEntries, std::int32_t lo,
+                                                     std::int32_t hi) {
     std::map<std::string, std::int32_t> out;
     auto it = obj_.find(name);
     if (it == obj_.end()) return out;
@@ -75,8 +90,13 @@ class Fields {
       Fail(fmt::format("member \"{}\" must be an object", name));
       return out;
     }
+    if (it->size() > maxEntries) {
+      Fail(fmt::format("member \"{}\" holds {} entries, more than {}", name, it->size(), maxEntries));
+      return out;
+    }
     for (const auto& [key, value] : it->items()) {
-      out[key] = ToInt(value, fmt::format("member \"{}\" key \"{}\"", name, key));
+      const std::string what = fmt::format("member \"{}\" key \"{}\"", name, key);
+      out[key] = InRange(ToInt(value, what), lo, hi, what);
     }
     return out;
   }
@@ -90,13 +110,24 @@ class Fields {
     }
     return &*it;
   }
-  const Json* Array(const char* name) {
+  const Json* Array(const char* name, std::size_t maxItems) {
     const Json* v = Member(name);
     if (v && !v->is_array()) {
       Fail(fmt::format("member \"{}\" must be an array", name));
       return nullptr;
     }
+    if (v && v->size() > maxItems) {
+      Fail(fmt::format("member \"{}\" holds {} items, more than {}", name, v->size(), maxItems));
+      return nullptr;
+    }
     return v;
+  }
+  std::int32_t InRange(std::int32_t value, std::int32_t lo, std::int32_t hi, const std::string& what) {
+    if (ok() && (value < lo || value > hi)) {
+      Fail(fmt::format("{} {} is outside {} to {}", what, value, lo, hi));
+      return 0;
+    }
+    return value;
   }
   std::int32_t ToInt(const Json& v, const std::string& what) {
     if (!v.is_number_integer()) {
@@ -126,9 +157,14 @@ class Fields {
 
 // Runs read(fields, index) on every entry of a JSON array of objects.
 template <class T, class Read>
-std::optional<std::vector<T>> ReadArray(const Json& doc, std::string* error, Read read) {
+std::optional<std::vector<T>> ReadArray(const Json& doc, std::size_t maxRows, std::string* error, Read read) {
   if (!doc.is_array()) {
     *error = "the file must hold a JSON array";
+    return std::nullopt;
+  }
+  // Before any row is read: the size alone says the table is not one a designer wrote.
+  if (doc.size() > maxRows) {
+    *error = fmt::format("the file holds {} entries, more than the {} this table may hold", doc.size(), maxRows);
     return std::nullopt;
   }
   std::vector<T> out;
@@ -150,7 +186,7 @@ std::optional<std::vector<T>> ReadArray(const Json& doc, std::string* error, Rea
 }
 
 ItemType ReadItemType(Fields& f) {
-  const std::int32_t raw = f.Int("type");
+  const std::int32_t raw = f.Int("type", ANY_INT.first, ANY_INT.second);  // the enumeration checks it
   auto type = ItemTypeFromInt(raw);
   if (!type) {
     f.Fail(fmt::format("member \"type\" {} is no item type", raw));
@@ -163,9 +199,10 @@ ItemType ReadItemType(Fields& f) {
 
 std::optional<std::vector<LevelConfig>> ConfigReader::Levels(const Json& doc, std::string* error) {
   std::int32_t previous = 0;
-  auto levels = ReadArray<LevelConfig>(doc, error, [&previous](Fields& f, std::size_t) {
+  using R = LevelTableRanges;
+  auto levels = ReadArray<LevelConfig>(doc, R::MAX_ROWS, error, [&previous](Fields& f, std::size_t) {
     LevelConfig c;
-    c.id = f.Int("id");
+    c.id = f.Int("id", 1, R::MAX_ID);
     if (f.ok() && c.id <= previous) f.Fail(fmt::format("id {} must be above the previous level {}", c.id, previous));
     previous = c.id;
     return c;
@@ -178,13 +215,14 @@ std::optional<std::vector<LevelConfig>> ConfigReader::Levels(const Json& doc, st
 }
 
 std::optional<std::vector<SkinConfig>> ConfigReader::Skins(const Json& doc, std::string* error) {
-  auto skins = ReadArray<SkinConfig>(doc, error, [](Fields& f, std::size_t i) {
+  using R = SkinTableRanges;
+  auto skins = ReadArray<SkinConfig>(doc, R::MAX_ROWS, error, [](Fields& f, std::size_t i) {
     SkinConfig c;
-    c.id = f.Int("id");
-    c.count = f.Int("count");
+    c.id = f.Int("id", 1, static_cast<std::int32_t>(R::MAX_ROWS));
+    c.count = f.Int("count", 0, R::MAX_COUNT);
     c.image = f.String("image");
-    const std::int32_t rawType = f.Int("type");
-    c.color = f.IntArray("color");
+    const std::int32_t rawType = f.Int("type", ANY_INT.first, ANY_INT.second);  // the enumeration checks it
+    c.color = f.IntArray("color", 3, 0, 255);
     if (!f.ok()) return c;
     const auto expectedId = static_cast<std::int32_t>(i + 1);
     if (c.id != expectedId) f.Fail(fmt::format("id must be {}, found {}", expectedId, c.id));
@@ -197,9 +235,6 @@ std::optional<std::vector<SkinConfig>> ConfigReader::Skins(const Json& doc, std:
       f.Fail(fmt::format("member \"type\" {} is no skin type (1 to 4)", rawType));
     }
     if (c.color.size() != 3) f.Fail("member \"color\" must hold red, green and blue");
-    for (std::int32_t channel : c.color) {
-      if (channel < 0 || channel > 255) f.Fail(fmt::format("colour channel {} is outside 0 to 255", channel));
-    }
     return c;
   });
   if (skins && skins->empty()) {
@@ -210,19 +245,19 @@ std::optional<std::vector<SkinConfig>> ConfigReader::Skins(const Json& doc, std:
 }
 
 std::optional<std::vector<RewardConfig>> ConfigReader::Wheel(const Json& doc, std::string* error) {
-  auto slots = ReadArray<RewardConfig>(doc, error, [](Fields& f, std::size_t i) {
+  using R = RewardTableRanges;
+  auto slots = ReadArray<RewardConfig>(doc, R::MAX_ROWS, error, [](Fields& f, std::size_t i) {
     RewardConfig c;
-    c.id = f.Int("id");
+    c.id = f.Int("id", 1, static_cast<std::int32_t>(WHEEL_SLOTS));
     c.type = ReadItemType(f);
-    c.count = f.Int("count");
+    c.count = f.Int("count", 0, R::MAX_COUNT);
     c.image = f.String("image");
-    c.probability = f.Int("probability");
+    c.probability = f.Int("probability", 0, R::MAX_PROBABILITY);
     c.experienceSkin = f.Bool("experienceSkin");
-    c.extra = f.OptionalIntMap("extra");
+    c.extra = f.OptionalIntMap("extra", R::MAX_EXTRA_ENTRIES, 0, R::MAX_EXTRA);
     if (!f.ok()) return c;
     const auto expectedId = static_cast<std::int32_t>(i + 1);
     if (c.id != expectedId) f.Fail(fmt::format("id must be {}, found {}", expectedId, c.id));
-    if (c.probability < 0) f.Fail(fmt::format("probability {} is negative", c.probability));
     return c;
   });
   if (!slots) return std::nullopt;
@@ -241,12 +276,13 @@ std::optional<std::vector<RewardConfig>> ConfigReader::Wheel(const Json& doc, st
 
 std::optional<std::vector<DailyBonusConfig>> ConfigReader::DailyBonus(const Json& doc, std::size_t skinCount,
                                                                        bool requireWeek, std::string* error) {
-  auto days = ReadArray<DailyBonusConfig>(doc, error, [&](Fields& f, std::size_t i) {
+  using R = RewardTableRanges;
+  auto days = ReadArray<DailyBonusConfig>(doc, R::MAX_ROWS, error, [&](Fields& f, std::size_t i) {
     DailyBonusConfig c;
-    c.id = f.Int("id");
+    c.id = f.Int("id", 1, static_cast<std::int32_t>(R::MAX_ROWS));
     c.type = ReadItemType(f);
-    c.count = f.Int("count");
-    c.extra = f.Int("extra");
+    c.count = f.Int("count", 0, R::MAX_COUNT);
+    c.extra = f.Int("extra", 0, R::MAX_EXTRA);
     c.image = f.String("image");
     c.experienceSkin = f.Bool("experienceSkin");
     if (!f.ok()) return c;
@@ -269,14 +305,16 @@ std::optional<UpgradeConfig> ConfigReader::Upgrade(const Json& doc, std::string*
     *error = "the file must hold one JSON object";
     return std::nullopt;
   }
+  using R = UpgradeTableRanges;
   Fields f(doc, "");
   UpgradeConfig c;
-  c.upgradeCost1 = f.IntArray("upgradeCost1");
-  c.upgrade1 = f.FloatArray("upgrade1");
-  c.upgradeCost2 = f.IntArray("upgradeCost2");
-  c.upgrade2 = f.FloatArray("upgrade2");
-  c.upgradeCost3 = f.IntArray("upgradeCost3");
-  c.upgrade3 = f.FloatArray("upgrade3");
+  // upgrade1 holds one value more than its prices: the value before the first purchase.
+  c.upgradeCost1 = f.IntArray("upgradeCost1", R::MAX_STEPS, 0, R::MAX_PRICE);
+  c.upgrade1 = f.FloatArray("upgrade1", R::MAX_STEPS + 1, 0.0, R::MAX_VALUE);
+  c.upgradeCost2 = f.IntArray("upgradeCost2", R::MAX_STEPS, 0, R::MAX_PRICE);
+  c.upgrade2 = f.FloatArray("upgrade2", R::MAX_STEPS, 0.0, R::MAX_VALUE);
+  c.upgradeCost3 = f.IntArray("upgradeCost3", R::MAX_STEPS, 0, R::MAX_PRICE);
+  c.upgrade3 = f.FloatArray("upgrade3", R::MAX_STEPS, 0.0, R::MAX_VALUE);
   // RewardCount reads the value after `count` purchases (count may reach the number of prices);
   // the other two add up the first `count` values.
   if (f.ok() && c.upgrade1.size() < c.upgradeCost1.size() + 1) {
@@ -287,11 +325,6 @@ std::optional<UpgradeConfig> ConfigReader::Upgrade(const Json& doc, std::string*
   }
   if (f.ok() && c.upgrade3.size() < c.upgradeCost3.size()) {
     f.Fail(fmt::format("\"upgrade3\" needs {} values for {} prices", c.upgradeCost3.size(), c.upgradeCost3.size()));
-  }
-  for (const auto* costs : {&c.upgradeCost1, &c.upgradeCost2, &c.upgradeCost3}) {
-    for (std::int32_t price : *costs) {
-      if (price < 0) f.Fail(fmt::format("price {} is negative", price));
-    }
   }
   if (!f.ok()) {
     *error = f.error();

@@ -2,12 +2,14 @@
 // The player's one persistent record. The fields are the members of the stored JSON, in the order
 // they are stored (see PlayerInfoJson).
 #include "game/data/ConfigEnums.hpp"
+#include "game/data/ConfigReader.hpp"
 
 #include <nlohmann/ordered_map.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brevo {
 
@@ -15,6 +17,21 @@ namespace brevo {
 // that loading and writing back a profile reproduces its text.
 template <class K, class V>
 using ProfileMap = nlohmann::ordered_map<K, V>;
+
+// The range of every number of the profile. A loaded profile is brought into it (RepairRanges) and
+// every change stays inside it, saturating at the ends, so no later sum or increment can overflow.
+// Counters and money not named here run 0..INT32_MAX.
+struct ProfileRanges {
+  static constexpr std::int32_t MAX_LEVEL = LevelTableRanges::MAX_ID;
+  // skinMap and skinTimeMap keys; with at most one entry per key this also caps their size.
+  static constexpr std::int32_t MAX_SKIN_ID = static_cast<std::int32_t>(SkinTableRanges::MAX_ROWS);
+  // keyCollectedMap keys run 1..MAX_LEVEL; a player collects one key every few levels.
+  static constexpr std::size_t MAX_KEY_LEVELS = 100'000;
+  static constexpr std::int32_t MAX_UPGRADES = static_cast<std::int32_t>(UpgradeTableRanges::MAX_STEPS);
+  // createDt and trial expiries, local-clock ms: the end of year 9999, so that differences of two
+  // times stay inside 64 bits.
+  static constexpr std::int64_t MAX_TIME = 253'402'300'799'999;
+};
 
 struct PlayerInfo {
   std::int32_t level = 1;
@@ -49,6 +66,9 @@ struct PlayerInfo {
   static PlayerInfo CreateDefault();
   // Gives a loaded profile the maps it lacks; a present skin map is kept as it is.
   static void FixPlayer(PlayerInfo& player);
+  // Brings every member into ProfileRanges; a current or waiting skin must be one of the first
+  // `skinCount` skins. One note per member repaired, saying what was found and what it is now.
+  static std::vector<std::string> RepairRanges(PlayerInfo& player, std::int32_t skinCount);
 };
 
 }  // namespace brevo

@@ -2,12 +2,14 @@
 
 #include "engine/core/JsonText.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace brevo {
@@ -73,6 +75,77 @@ class ObjectWriter {
 
 // ---- reading ----
 
+// Builds the document as the library's parser does, but adds each member without searching the
+// members before it: the library's ordered objects search linearly on every insertion, which makes
+// a map of a million entries take hours. A repeated name still replaces the earlier value in its
+// place, as the library does.
+class LinearBuilder {
+ public:
+  explicit LinearBuilder(Json& root) : root_(root) {}
+  const std::string& error() const { return error_; }
+
+  bool null() { return Put(nullptr) != nullptr; }
+  bool boolean(bool v) { return Put(v) != nullptr; }
+  bool number_integer(Json::number_integer_t v) { return Put(v) != nullptr; }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(v) != nullptr; }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v) != nullptr; }
+  bool string(Json::string_t& v) { return Put(std::move(v)) != nullptr; }
+  bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))) != nullptr; }
+  bool start_object(std::size_t) {
+    open_.push_back({Put(Json::object()), {}, nullptr});
+    return true;
+  }
+  bool key(Json::string_t& name) {
+    Level& top = open_.back();
+    auto& members = top.value->get_ref<Json::object_t&>();
+    const auto [it, added] = top.index.try_emplace(name, members.size());
+    if (added) members.Json::object_t::Container::emplace_back(std::move(name), nullptr);
+    top.slot = &(members.begin() + static_cast<std::ptrdiff_t>(it->second))->second;
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open_.push_back({Put(Json::array()), {}, nullptr});
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error_ = e.what();
+    return false;
+  }
+
+ private:
+  struct Level {
+    Json* value;                                         // the open object or array
+    std::unordered_map<std::string, std::size_t> index;  // member name -> position, for objects
+    Json* slot;                                          // where the value of the last key goes
+  };
+  // The new value's place; it stays put while it is open, as only the innermost container grows.
+  Json* Put(Json v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Level& top = open_.back();
+    if (top.value->is_array()) {
+      top.value->push_back(std::move(v));
+      return &top.value->back();
+    }
+    *top.slot = std::move(v);
+    return top.slot;
+  }
+
+  Json& root_;
+  std::vector<Level> open_;
+  std::string error_;
+};
+
 // Reads member by member, so that one bad member costs only itself: a member of the wrong type keeps
 // the value a constructed record gives it (a note in reset()), a map entry of the wrong type or with a
 // key that names nothing is left out (a note in dropped()), and everything else is taken over.
@@ -135,26 +208,48 @@ class MemberReader {
       return;
     }
     ProfileMap<K, V> map;
+    // Position of each key in `map`: two texts can name one key ("7" and "07"), the later value
+    // wins in the earlier place, and no insertion searches the map.
+    std::unordered_map<K, std::size_t> index;
+    std::vector<std::string> notes;
+    std::size_t bad = 0;
     for (const auto& [keyText, value] : v->items()) {
       const std::string where = QuoteMember(name) + " key \"" + keyText + "\"";
       std::optional<K> key = ParseKey<K>(keyText);
       if (!key) {
         // A key no version of the game writes (say, an item type it does not know).
-        dropped_.push_back(where + " is not a valid key");
+        ++bad;
+        if (notes.size() < MAX_NOTES_PER_MAP) notes.push_back(where + " is not a valid key");
         continue;
       }
+      std::vector<std::string> note;
       std::optional<V> parsed;
       if constexpr (std::is_same_v<V, bool>) {
         if (value.is_boolean()) {
           parsed = value.template get<bool>();
         } else {
-          dropped_.push_back(Found(where, value, "not true or false"));
+          note.push_back(Found(where, value, "not true or false"));
         }
       } else {
-        parsed = ToInt<V>(value, where, dropped_);
+        parsed = ToInt<V>(value, where, note);
       }
-      if (parsed) map[*key] = *parsed;
+      if (!parsed) {
+        ++bad;
+        if (notes.size() < MAX_NOTES_PER_MAP) notes.insert(notes.end(), note.begin(), note.end());
+        continue;
+      }
+      const auto [at, added] = index.try_emplace(*key, map.size());
+      if (added) {
+        map.ProfileMap<K, V>::Container::emplace_back(*key, *parsed);
+      } else {
+        (map.begin() + static_cast<std::ptrdiff_t>(at->second))->second = *parsed;
+      }
     }
+    // A map of a million bad entries is one line in the log, not a million.
+    if (bad > notes.size()) {
+      notes.push_back(fmt::format("{} and {} more entries left out", QuoteMember(name), bad - notes.size()));
+    }
+    dropped_.insert(dropped_.end(), notes.begin(), notes.end());
     out = std::move(map);
   }
 
@@ -214,10 +309,24 @@ class MemberReader {
     }
   }
 
+  static constexpr std::size_t MAX_NOTES_PER_MAP = 5;
+
   const Json& obj_;
   std::vector<std::string> dropped_;
   std::vector<std::string> reset_;
 };
+
+// The library's parse, depth cap included (engine::ParseJson), in linear time.
+Json ParseLinear(const std::string& text, std::string* why) {
+  Json doc;
+  if (auto problem = engine::JsonDepthProblem(text)) {
+    *why = "not valid JSON: " + *problem;
+    return doc;
+  }
+  LinearBuilder builder(doc);
+  if (!Json::sax_parse(text, &builder)) *why = "not valid JSON: " + builder.error();
+  return doc;
+}
 
 void ReadMembers(MemberReader& r, PlayerInfo& p) {
   r.Int("level", p.level);
@@ -293,13 +402,8 @@ std::string PlayerInfoJson::Write(const PlayerInfo& p) {
 
 std::optional<PlayerInfo> PlayerInfoJson::Read(const std::string& text, std::string* error,
                                                std::vector<std::string>* dropped, std::vector<std::string>* reset) {
-  Json doc;
   std::string why;
-  try {
-    doc = engine::ParseJson<Json>(text);
-  } catch (const nlohmann::json::exception& e) {
-    why = std::string("not valid JSON: ") + e.what();
-  }
+  const Json doc = ParseLinear(text, &why);
   if (why.empty() && !doc.is_object()) why = std::string("the text is JSON ") + doc.type_name() + ", not an object";
   if (!why.empty()) {
     if (error) *error = std::move(why);

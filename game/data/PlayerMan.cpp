@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/bridge/AnalyseManager.hpp"
+#include "game/data/ConfigMan.hpp"
 #include "game/data/Constant.hpp"
 #include "game/data/DiamondsUpdate.hpp"
 #include "game/data/PlayerInfoJson.hpp"
@@ -10,11 +11,27 @@
 #include "game/frame/TTEventDispatcher.hpp"
 #include "game/util/Utils.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace brevo {
 namespace {
 
 constexpr std::int64_t TRIAL_MILLIS = 43'200'000;  // twelve hours
 constexpr std::int64_t DAY_MILLIS = 86'400'000;
+
+constexpr std::int32_t INT_MAX32 = std::numeric_limits<std::int32_t>::max();
+
+// a + b held to lo..hi: money and counters stop at their ends instead of overflowing.
+std::int32_t Saturated(std::int32_t a, std::int32_t b, std::int32_t lo = 0, std::int32_t hi = INT_MAX32) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, lo, hi));
+}
+
+// The skins a current or waiting skin may name: the loaded table's, or any a table may hold.
+std::int32_t SkinCount() {
+  const std::size_t loaded = ConfigMan::Instance()->skinConfigs.size();
+  return static_cast<std::int32_t>(loaded > 0 ? loaded : SkinTableRanges::MAX_ROWS);
+}
 
 template <class Map, class K>
 auto ValueOr(const Map& map, const K& key, decltype(map->begin()->second) fallback) {
@@ -45,8 +62,10 @@ void PlayerMan::InitData() {
     player = PlayerInfo::CreateDefault();
     return;
   }
+  PlayerInfo::FixPlayer(*loaded);
+  const std::vector<std::string> repaired = PlayerInfo::RepairRanges(*loaded, SkinCount());
   // What was repaired stays recoverable from the text, which the first change overwrites.
-  if (!reset.empty() || !dropped.empty()) {
+  if (!reset.empty() || !dropped.empty() || !repaired.empty()) {
     const std::string kept = KeepText(text);
     for (const std::string& member : reset) {
       engine::Log::Warn("player profile member reset to its default; old text kept under {}: {}", kept, member);
@@ -54,9 +73,23 @@ void PlayerMan::InitData() {
     for (const std::string& entry : dropped) {
       engine::Log::Warn("player profile entry left out; old text kept under {}: {}", kept, entry);
     }
+    LogRepaired(repaired, kept);
   }
   player = std::move(*loaded);
-  PlayerInfo::FixPlayer(player);
+}
+
+void PlayerMan::CheckSkinsOfTable() {
+  if (!inited) return;
+  const std::vector<std::string> repaired = PlayerInfo::RepairRanges(player, SkinCount());
+  if (repaired.empty()) return;
+  const std::string stored = engine::KeyValueStore::Get().GetString(PLAYER_KEY, "");
+  LogRepaired(repaired, stored.empty() ? "(nothing stored)" : KeepText(stored));
+}
+
+void PlayerMan::LogRepaired(const std::vector<std::string>& repaired, const std::string& kept) {
+  for (const std::string& note : repaired) {
+    engine::Log::Warn("player profile member repaired into range; old text kept under {}: {}", kept, note);
+  }
 }
 
 // The text stays under the profile key too until the first change overwrites it; the backup keeps
@@ -85,30 +118,32 @@ void PlayerMan::SetRated() {
 std::int32_t PlayerMan::GetLevel() const { return player.level; }
 
 void PlayerMan::SetLevel(std::int32_t level) {
+  level = std::min(level, ProfileRanges::MAX_LEVEL);
   if (level <= player.level) return;
   player.level = level;
   FlushToStorage();
 }
 
 void PlayerMan::ForceSetLevel(std::int32_t level) {
-  player.level = level;
+  player.level = std::clamp(level, 1, ProfileRanges::MAX_LEVEL);
   FlushToStorage();
 }
 
 void PlayerMan::AddInterstitialAdCount() {
-  ++player.interstitialAdCount;
+  player.interstitialAdCount = Saturated(player.interstitialAdCount, 1);
   FlushToStorage();
 }
 
 void PlayerMan::AddRewardedAdCount() {
-  ++player.rewardedAdCount;
+  player.rewardedAdCount = Saturated(player.rewardedAdCount, 1);
   FlushToStorage();
 }
 
 void PlayerMan::AddDiamonds(std::int32_t diamonds, const std::string& reason, const std::string& /*buyItemName*/,
                             std::int32_t /*buyItemCount*/, bool hasAudio) {
   if (diamonds > 0 && reason.empty()) engine::Log::Error("error addDiamonds unknown reason:{}", reason);
-  player.diamonds += diamonds;
+  // A spend past the balance is the caller's to prevent; only the ends of the type are held here.
+  player.diamonds = Saturated(player.diamonds, diamonds, std::numeric_limits<std::int32_t>::min());
   FlushToStorage();
   TTEventDispatcher::Instance()->DispatchEvent(
       Constant::UpdateDiamonds, std::make_shared<DiamondsUpdate>(player.diamonds, diamonds, hasAudio));
@@ -149,7 +184,7 @@ bool PlayerMan::UseItem(ItemType type) {
   return true;
 }
 
-void PlayerMan::AddItem(ItemType type, std::int32_t count) { SetItem(type, GetItemCount(type) + count); }
+void PlayerMan::AddItem(ItemType type, std::int32_t count) { SetItem(type, Saturated(GetItemCount(type), count)); }
 
 void PlayerMan::SetItem(ItemType type, std::int32_t count) {
   if (!player.itemMap) player.itemMap.emplace();
@@ -193,7 +228,7 @@ void PlayerMan::AddKeyCollectedLevel(std::int32_t level) {
 bool PlayerMan::IsKeyColledted(std::int32_t level) const { return ValueOr(player.keyCollectedMap, level, false); }
 
 void PlayerMan::AddCurrentKeyCount() {
-  ++player.currentKeyCount;
+  player.currentKeyCount = Saturated(player.currentKeyCount, 1);
   FlushToStorage();
 }
 
@@ -203,12 +238,12 @@ void PlayerMan::SetCurrentKeyCount(std::int32_t count) {
 }
 
 void PlayerMan::ReduceCurrentKeyCount() {
-  --player.currentKeyCount;
+  player.currentKeyCount = Saturated(player.currentKeyCount, -1);
   FlushToStorage();
 }
 
 void PlayerMan::AddRandomSkinCount() {
-  ++player.randomSkinCount;
+  player.randomSkinCount = Saturated(player.randomSkinCount, 1);
   FlushToStorage();
 }
 
@@ -222,7 +257,7 @@ std::int32_t PlayerMan::CheckConsecutiveLoginDay(bool claimed) {
     engine::Log::Error(
         "consecutive login day error, today is smaller than lastLoginDay, maybe you have adjust the time.");
   } else if (today != player.lastLoginDay && claimed) {
-    ++player.consecutiveLoginDays;
+    player.consecutiveLoginDays = Saturated(player.consecutiveLoginDays, 1);
   }
   player.lastLoginDay = today;
   if (player.consecutiveLoginDays <= 0) player.consecutiveLoginDays = 1;
@@ -233,7 +268,7 @@ std::int32_t PlayerMan::CheckConsecutiveLoginDay(bool claimed) {
 
 void PlayerMan::SetLastClaimDailyBonusDay(std::int32_t day) {
   player.lastClaimDailyBonusDay = day;
-  ++player.consecutiveLoginDays;
+  player.consecutiveLoginDays = Saturated(player.consecutiveLoginDays, 1);
   FlushToStorage();
 }
 
@@ -246,7 +281,7 @@ void PlayerMan::ResetMysteryBoxProgress() { SetMysteryBoxProgress(0); }
 
 void PlayerMan::AddUpgradeCount(UpgradeType type) {
   if (!player.upgradeCountMap) player.upgradeCountMap.emplace();
-  const std::int32_t count = GetUpgradeCount(type) + 1;
+  const std::int32_t count = Saturated(GetUpgradeCount(type), 1, 0, ProfileRanges::MAX_UPGRADES);
   (*player.upgradeCountMap)[type] = count;
   FlushToStorage();
 }

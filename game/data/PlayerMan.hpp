@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brevo {
 
@@ -17,8 +18,13 @@ class PlayerMan : public PersistentSingleton<PlayerMan> {
   // Where a stored profile that could not be read whole is kept, so the data can still be recovered.
   static std::string BackupKey();
 
-  // Loads the profile once; a new or repaired profile is not written until the first change.
+  // Loads the profile once; a new or repaired profile is not written until the first change. A
+  // stored profile is brought into ProfileRanges, each repair logged, the stored text kept under
+  // the backup key.
   void InitData();
+  // After the skin table has loaded: a current or waiting skin that the table lacks is repaired
+  // the same way.
+  void CheckSkinsOfTable();
   // False when the store did not take the profile now; it keeps the text and tries again with its
   // next write or checkpoint, and reads see it meanwhile.
   bool FlushToStorage();
@@ -30,7 +36,8 @@ class PlayerMan : public PersistentSingleton<PlayerMan> {
   void ForceSetLevel(std::int32_t level);
   void AddInterstitialAdCount();
   void AddRewardedAdCount();
-  // diamonds < 0 spends (callers check the balance). buyItemName/buyItemCount describe the
+  // diamonds < 0 spends (callers check the balance); the balance saturates at the ends of its type
+  // instead of overflowing, and the counters below at 0 and INT32_MAX. buyItemName/buyItemCount describe the
   // purchase for the caller's records; the profile does not keep them. Every change is published
   // as "UpdateDiamonds" with hasAudio; the audio listens and rings for a gain that asks for it.
   void AddDiamonds(std::int32_t diamonds, const std::string& reason, const std::string& buyItemName = "",
@@ -83,6 +90,7 @@ class PlayerMan : public PersistentSingleton<PlayerMan> {
  private:
   // Saves a stored text that could not be taken over whole; gives the key it went to.
   static std::string KeepText(const std::string& text);
+  static void LogRepaired(const std::vector<std::string>& repaired, const std::string& kept);
   static void Publish(const char* eventName);
 };
 

@@ -1,6 +1,9 @@
 #include "game/play/models/GearStyle.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace brevo {
 namespace {
@@ -23,7 +26,8 @@ float Fraction(int id, int salt) {
 GearStyle GearStyle::ForSkin(const SkinLook& skin) {
   GearStyle s;
   const int id = std::max(skin.id, 0);
-  s.teeth = 8 + (id * 5) % 9;
+  // (id % 9) first: the same count as (id * 5) % 9, without the product overflowing for big ids.
+  s.teeth = 8 + (id % 9) * 5 % 9;
   const bool sharp = skin.type == 2 || skin.type == 4;
   s.shape = sharp ? ToothShape::Saw : (skin.type == 3 ? ToothShape::Round : ToothShape::Square);
   s.toothDepth = sharp ? 0.11f : 0.07f + 0.03f * Fraction(id, 1);
@@ -54,24 +58,33 @@ std::vector<SkinLook> DefaultSkinLooks() {
   return out;
 }
 
-std::vector<SkinLook> SkinLooksFromJson(const nlohmann::ordered_json& table, int* skipped) {
+std::vector<SkinLook> SkinLooksFromJson(const nlohmann::ordered_json& table, int* skipped, std::string* refused) {
   std::vector<SkinLook> out;
   int bad = 0;
+  if (table.is_array() && table.size() > static_cast<std::size_t>(MAX_SKIN_ID)) {
+    if (refused) *refused = fmt::format("{} rows, more than the {} skins a table may hold", table.size(), MAX_SKIN_ID);
+    if (skipped) *skipped = 0;
+    return out;
+  }
   // Bound by reference: a conditional between the table and a temporary would copy the table.
   static const nlohmann::ordered_json NO_ROWS = nlohmann::ordered_json::array();
   const nlohmann::ordered_json& rows = table.is_array() ? table : NO_ROWS;
   for (const auto& row : rows) {
-    if (!row.is_object() || !row.contains("id") || !row["id"].is_number_integer()) {
+    const auto id = row.is_object() ? row.find("id") : row.end();
+    if (id == row.end() || !id->is_number_integer() || *id < 1 || *id > MAX_SKIN_ID) {
       ++bad;
       continue;
     }
     SkinLook s;
-    s.id = row["id"].get<int>();
-    if (row.contains("type") && row["type"].is_number_integer()) s.type = row["type"].get<int>();
+    s.id = id->get<int>();
+    const auto type = row.find("type");
+    if (type != row.end() && type->is_number_integer() && *type >= 0 && *type <= 255) s.type = type->get<int>();
     const auto it = row.find("color");
     if (it != row.end() && it->is_array() && it->size() == 3) {
       for (std::size_t i = 0; i < 3; ++i) {
-        if ((*it)[i].is_number()) s.color[static_cast<int>(i)] = std::clamp((*it)[i].get<int>(), 0, 255);
+        // Clamped as a double: a channel of 1e22 has no int to convert to.
+        const double channel = (*it)[i].is_number() ? (*it)[i].get<double>() : std::nan("");
+        if (std::isfinite(channel)) s.color[static_cast<int>(i)] = static_cast<int>(std::clamp(channel, 0.0, 255.0));
       }
     }
     out.push_back(s);

@@ -5,11 +5,16 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <vector>
 
 namespace brevo {
 
 enum class ToothShape { Square, Saw, Round };
+
+// Skin ids run 1..MAX_SKIN_ID: the skin table's own cap, which the start-up checks against the
+// table reader's, so that no table can make more blades than the store can show.
+inline constexpr int MAX_SKIN_ID = 10'000;
 
 // One skin as the configuration describes it; colour in 0..255.
 struct SkinLook {
@@ -38,8 +43,10 @@ struct GearStyle {
 
 // The skins ids 1..24 with the shipped colours, for when the configuration cannot be read.
 std::vector<SkinLook> DefaultSkinLooks();
-// The rows of the skin table ("id", "type", "color"); rows without an integer id are left out and
-// counted in `skipped`.
-std::vector<SkinLook> SkinLooksFromJson(const nlohmann::ordered_json& table, int* skipped = nullptr);
+// The rows of the skin table ("id", "type", "color"); rows without an integer id in 1..MAX_SKIN_ID
+// are left out and counted in `skipped`, colour channels are clamped to 0..255. A table of more
+// than MAX_SKIN_ID rows gives nothing, with the reason in `refused`, before any row is read.
+std::vector<SkinLook> SkinLooksFromJson(const nlohmann::ordered_json& table, int* skipped = nullptr,
+                                        std::string* refused = nullptr);
 
 }  // namespace brevo

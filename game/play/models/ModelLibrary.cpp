@@ -36,8 +36,13 @@ std::vector<SkinLook> ModelLibrary::SkinLooks() {
   std::vector<SkinLook> out;
   if (doc) {
     int skipped = 0;
-    out = SkinLooksFromJson(*doc, &skipped);
-    if (skipped > 0) engine::Log::Warn("ModelLibrary: skipped {} skin row(s) without an integer id in {}", skipped, SKIN_TABLE);
+    std::string refused;
+    out = SkinLooksFromJson(*doc, &skipped, &refused);
+    if (!refused.empty()) engine::Log::Warn("ModelLibrary: skin table {} refused: {}", SKIN_TABLE, refused);
+    if (skipped > 0) {
+      engine::Log::Warn("ModelLibrary: skipped {} skin row(s) without an integer id in 1..{} in {}", skipped,
+                        MAX_SKIN_ID, SKIN_TABLE);
+    }
   }
   if (out.empty()) {
     engine::Log::Warn("ModelLibrary: no skins in {}; making blades for skins 1..24", SKIN_TABLE);

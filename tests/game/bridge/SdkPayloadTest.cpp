@@ -50,5 +50,30 @@ TEST(SdkPayload, ReadsMembersAndTurnsAnythingElseIntoEmpty) {
   }
 }
 
+// A broken payload of a megabyte is logged by its length and a short excerpt, never whole.
+TEST(SdkPayload, ABigBrokenPayloadIsLoggedByItsLengthAndAnExcerpt) {
+  const std::string bulk(1'000'000, 'x');
+  struct BigCase {
+    std::string text;
+    const char* logged;
+    std::size_t size;  // the length logged: the payload's, or the member's
+  };
+  const std::vector<BigCase> cases = {
+      {"{" + bulk, "is not JSON", bulk.size() + 1},
+      {"\"" + bulk + "\"", "is not a JSON object", bulk.size() + 2},
+      {"[\"" + bulk + "\"]", "is not a JSON object", bulk.size() + 4},
+      {R"({"channelName":[")" + bulk + R"("]})", "member channelName is not a string", bulk.size() + 4},
+  };
+  for (const BigCase& c : cases) {
+    SCOPED_TRACE(c.logged);
+    engine::Log::StartCapture();
+    SdkPayload::Parse(c.text, "onTest").GetString("channelName");
+    const std::string log = engine::Log::StopCapture();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log.substr(0, 300);
+    EXPECT_NE(log.find(std::to_string(c.size) + " bytes: "), std::string::npos) << log.substr(0, 300);
+    EXPECT_LT(log.size(), 1000u) << log.substr(0, 300);
+  }
+}
+
 }  // namespace
 }  // namespace brevo::test

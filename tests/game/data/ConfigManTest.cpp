@@ -7,11 +7,13 @@
 #include "game/frame/AppState.hpp"
 #include "tests/support/EngineFixture.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace brevo {
@@ -141,6 +143,88 @@ TEST_F(BrokenConfigTest, ABrokenFileStopsTheLoadWithOneMessageNamingFileAndFault
     fs::copy_file(saved, file, fs::copy_options::overwrite_existing);
   }
   EXPECT_TRUE(config().Reload());
+}
+
+// Each case changes one value of a shipped file (or writes a table over its size cap); the one line
+// names the file, the entry and the member.
+TEST_F(BrokenConfigTest, AValueOutOfItsRangeStopsTheLoadNamingFileEntryAndMember) {
+  auto rows = [](std::size_t n, const std::function<std::string(std::size_t)>& row) {
+    std::string text = "[";
+    for (std::size_t i = 1; i <= n; ++i) text += (i > 1 ? "," : "") + row(i);
+    return text + "]";
+  };
+  const std::string tooManySkins = rows(SkinTableRanges::MAX_ROWS + 1, [](std::size_t i) {
+    return fmt::format(R"({{"id":{0},"count":1,"image":"skin_{0}","type":1,"color":[1,2,3]}})", i);
+  });
+  const std::string tooManyLevels = rows(LevelTableRanges::MAX_ROWS + 1, [](std::size_t i) {
+    return fmt::format(R"({{"id":{}}})", i);
+  });
+  struct Case {
+    const char* file;
+    std::string from;  // replaced in the shipped text by `to`; empty: `to` is the whole file
+    std::string to;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"SkinConfigs", R"({"id": 3, "count": 1,)", R"({"id": 3, "count": -100000,)",
+       "entry 3: member \"count\" -100000 is outside 0 to 1000000"},
+      {"SkinConfigs", R"({"id": 5, "count": 1,)", R"({"id": 5, "count": 2147483647,)",
+       "entry 5: member \"count\" 2147483647 is outside 0 to 1000000"},
+      {"SkinConfigs", "", tooManySkins, "the file holds 10001 entries, more than the 10000 this table may hold"},
+      {"WheelConfigs", R"("count": 200,)", R"("count": 2147483647,)",
+       "entry 3: member \"count\" 2147483647 is outside 0 to 1000000"},
+      {"WheelConfigs", R"("count": 100,)", R"("count": -100000,)",
+       "entry 1: member \"count\" -100000 is outside 0 to 1000000"},
+      // Two huge weights would overflow their sum.
+      {"WheelConfigs", R"("probability": 30,)", R"("probability": 2147483647,)",
+       "entry 1: member \"probability\" 2147483647 is outside 0 to 100"},
+      {"WheelConfigs", R"("extra": {}})", R"("extra": {"a": -1}})",
+       "entry 1: member \"extra\" key \"a\" -1 is outside 0 to 1000000"},
+      {"DailyBonusConfigs", R"("count": 150,)", R"("count": -100000,)",
+       "entry 2: member \"count\" -100000 is outside 0 to 1000000"},
+      {"DailyBonus2Configs", R"("count": 800,)", R"("count": 2147483647,)",
+       "entry 7: member \"count\" 2147483647 is outside 0 to 1000000"},
+      {"DailyBonusConfigs", R"("extra": 0,)", R"("extra": -5,)",
+       "entry 1: member \"extra\" -5 is outside 0 to 1000000"},
+      {"UpgradeConfigs", "[200, 400,", "[200, 1e300,", "member \"upgradeCost1\" item 1 must be an integer"},
+      {"UpgradeConfigs", "[200, 400,", "[200, 2000000000,",
+       "member \"upgradeCost1\" item 1 2000000000 is outside 0 to 1000000"},
+      {"UpgradeConfigs", "[0, 1, 2,", "[0, 1e300, 2,", "member \"upgrade1\" item 1 1e+300 is outside 0 to 1000000"},
+      {"UpgradeConfigs", "[0.5, 0.5,", "[0.5, -0.5,", "member \"upgrade2\" item 1 -0.5 is outside 0 to 1000000"},
+      {"LevelConfigs", R"({"id": 20})", R"({"id": 2000000000})",
+       "entry 20: member \"id\" 2000000000 is outside 1 to 1000000"},
+      {"LevelConfigs", "", tooManyLevels, "the file holds 10001 entries, more than the 10000 this table may hold"},
+  };
+  ASSERT_TRUE(config().Reload());
+  const std::size_t skins = config().skinConfigs.size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.reason);
+    const fs::path file = dir_.path() / "Brevo/Config" / (std::string(c.file) + ".json");
+    std::string shipped;
+    std::getline(std::ifstream(file), shipped, '\0');
+    std::string text = c.to;
+    if (!c.from.empty()) {
+      text = shipped;
+      const std::size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, c.from.size(), c.to);
+    }
+    Write(c.file, text);
+    engine::Log::StartCapture();
+    EXPECT_FALSE(config().Reload());
+    const std::string log = engine::Log::StopCapture();
+    EXPECT_NE(log.find(std::string("config file Brevo/Config/") + c.file + " is unusable: " + c.reason),
+              std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(config().skinConfigs.size(), skins);
+    Write(c.file, shipped);
+  }
+  // The largest skin table within the cap loads.
+  Write("SkinConfigs", rows(SkinTableRanges::MAX_ROWS, [](std::size_t i) {
+    return fmt::format(R"({{"id":{0},"count":1000000,"image":"skin_{0}","type":1,"color":[0,128,255]}})", i);
+  }));
+  EXPECT_TRUE(config().Reload());
+  EXPECT_EQ(config().skinConfigs.size(), SkinTableRanges::MAX_ROWS);
 }
 
 TEST_F(BrokenConfigTest, ADeeplyNestedTableStopsTheLoadNamingFileAndDepth) {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace brevo {
@@ -59,6 +60,49 @@ TEST_F(ModelLibrarySkinTableTest, ADeeplyNestedSkinTableIsRefusedAndTheDefaultsU
   EXPECT_EQ(skins.size(), DefaultSkinLooks().size());
   EXPECT_NE(log.find("resource Brevo/Config/SkinConfigs is not valid JSON"), std::string::npos) << log;
   EXPECT_NE(log.find("JSON nested deeper than 64 levels"), std::string::npos) << log;
+}
+
+// The blades are made before the tables load, so a huge table must cost one look at its size here,
+// not a mesh per row.
+TEST_F(ModelLibrarySkinTableTest, AnOversizedSkinTableIsRefusedBeforeAnyBladeIsMade) {
+  std::string text = "[";
+  for (int id = 1; id <= 700'000; ++id) text += (id > 1 ? ",{\"id\":" : "{\"id\":") + std::to_string(id) + "}";
+  std::filesystem::create_directories(dir_.path() / "Brevo/Config");
+  std::ofstream(dir_.path() / "Brevo/Config/SkinConfigs.json") << text << "]";
+  engine::Resources::SetRoot(dir_.path().string());
+  engine::Log::StartCapture();
+  const std::vector<std::string> names = ModelLibrary::RegisterAll();
+  const std::string log = engine::Log::StopCapture();
+  const auto blades = std::count_if(names.begin(), names.end(),
+                                    [](const std::string& n) { return n.find("/gear_") != std::string::npos; });
+  EXPECT_EQ(blades, static_cast<std::ptrdiff_t>(DefaultSkinLooks().size()));
+  EXPECT_NE(log.find("skin table Brevo/Config/SkinConfigs refused: 700000 rows, more than the 10000 skins"),
+            std::string::npos) << log;
+}
+
+// Ids outside 1..MAX_SKIN_ID are left out; colours of any size are clamped, never converted unchecked.
+TEST_F(ModelLibrarySkinTableTest, RowsOutOfRangeAreLeftOutAndColoursClamped) {
+  std::filesystem::create_directories(dir_.path() / "Brevo/Config");
+  std::ofstream(dir_.path() / "Brevo/Config/SkinConfigs.json")
+      << R"([{"id":1,"type":2,"color":[1e22,-1e22,128.6]},{"id":429496730,"color":[1,2,3]},{"id":-4},)"
+      << R"({"id":10000,"type":3,"color":[10,20,30]},{"id":2147483647}])";
+  engine::Resources::SetRoot(dir_.path().string());
+  engine::Log::StartCapture();
+  const std::vector<SkinLook> skins = ModelLibrary::SkinLooks();
+  const std::string log = engine::Log::StopCapture();
+  ASSERT_EQ(skins.size(), 2u);
+  EXPECT_EQ(skins[0].id, 1);
+  EXPECT_EQ(skins[0].type, 2);
+  EXPECT_EQ(skins[0].color, glm::ivec3(255, 0, 128));
+  EXPECT_EQ(skins[1].id, MAX_SKIN_ID);
+  EXPECT_EQ(skins[1].color, glm::ivec3(10, 20, 30));
+  EXPECT_NE(log.find("skipped 3 skin row(s)"), std::string::npos) << log;
+  // Any id, however made, gives a blade of 8 to 16 teeth.
+  for (int id : {1, MAX_SKIN_ID, 429'496'730, 429'496'731, std::numeric_limits<int>::max()}) {
+    const GearStyle style = GearStyle::ForSkin({id, 1, {1, 2, 3}});
+    EXPECT_GE(style.teeth, 8) << id;
+    EXPECT_LE(style.teeth, 16) << id;
+  }
 }
 
 TEST_F(ModelLibraryTest, EveryModelIsAClosedOutwardSurfaceWithoutSlivers) {
