@@ -26,18 +26,20 @@ inline void QuietLogs() { setenv("BREVO_LOG", "off", 0); }
   std::abort();
 }
 
-// A fresh folder under $TMPDIR (the runner points it into the build tree), removed at exit.
+// A fresh folder under $TMPDIR (the runner points it into the build tree), removed at exit. The
+// path is never freed: the exit handler that removes the folder runs after static destructors
+// registered later would have run.
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
+  static const std::filesystem::path* const DIR = [] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) Fail("cannot make a scratch folder", tmpl);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(ScratchDir(), ec);
+      std::filesystem::remove_all(*DIR, ec);
     });
-    return std::filesystem::path(tmpl);
+    return new std::filesystem::path(tmpl);
   }();
-  return dir;
+  return *DIR;
 }
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view text) {
