@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brevo builds, runs and tests with, only those that are missing.
-# Safe to run any number of times; uses sudo when not root.
+# Safe to run any number of times; uses sudo when not root. With the argument "fuzz" it also
+# installs what the fuzz preset needs: clang 14, its libFuzzer and sanitizer runtimes, and the
+# symbolizer that gives the sanitizers' reports their source lines.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   libegl-mesa0 libgl1-mesa-dri
   fonts-wqy-microhei xvfb xauth xdotool imagemagick
 )
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -320,7 +320,7 @@ void TemplateBuilder::ApplyEntry(Pending& p) {
       bool on = true;
       if (ReadField(value, on, ctx_)) c.SetEnabled(on);
     } else if (const FieldApply* field = p.type->FindField(key)) {
-      Run([&] { return (*field)(c, value, ctx_); });
+      Run([&, &value = value] { return (*field)(c, value, ctx_); });
     } else if (!p.type->TakesKey(key)) {
       ctx_.Error("unknown field");
     }

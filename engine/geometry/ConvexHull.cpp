@@ -364,7 +364,7 @@ class Builder {
     if (edges_.empty()) return;  // inside, or within the hair of the surface
     faces_.resize(kept);
     for (const auto& [a, b] : edges_) {
-      const bool inner = std::any_of(edges_.begin(), edges_.end(), [&](const auto& e) { return e.first == b && e.second == a; });
+      const bool inner = std::any_of(edges_.begin(), edges_.end(), [a = a, b = b](const auto& e) { return e.first == b && e.second == a; });
       if (!inner) AddFace(a, b, i);
     }
   }

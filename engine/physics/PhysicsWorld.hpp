@@ -98,7 +98,6 @@ class PhysicsWorld final : public EngineService, public FrameSystem {
   glm::vec3 gravity_ = DEFAULT_GRAVITY;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
-  bool reattachAll_ = false;
   std::vector<std::shared_ptr<void>> graveyard_;
   std::int64_t stepCount_ = 0;
   float stepTime_ = 0.02f;

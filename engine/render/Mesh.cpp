@@ -147,7 +147,7 @@ void Mesh::Upload() const {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(PackedVertex);
-  auto attrib = [stride](unsigned loc, int size, std::size_t offset) {
+  auto attrib = [](unsigned loc, int size, std::size_t offset) {
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
   };

@@ -265,7 +265,8 @@ std::optional<std::vector<RewardConfig>> ConfigReader::Wheel(const Json& doc, st
     *error = fmt::format("the wheel needs {} slots, found {}", WHEEL_SLOTS, slots->size());
     return std::nullopt;
   }
-  std::int32_t sum = 0;
+  // Summed wide: six weights near the integer limit must not wrap around to 100.
+  std::int64_t sum = 0;
   for (const RewardConfig& slot : *slots) sum += slot.probability;
   if (sum != 100) {
     *error = fmt::format("the slot probabilities sum to {}, not 100", sum);

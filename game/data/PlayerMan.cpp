@@ -206,7 +206,7 @@ std::int64_t PlayerMan::GetSkinTime(std::int32_t skinId) const {
 bool PlayerMan::IsExperienceSkin(std::int32_t skinId) const {
   if (!player.skinTimeMap) return false;
   auto it = player.skinTimeMap->find(skinId);
-  return it != player.skinTimeMap->end() && it->second - Utils::GetCurrentTime() > 0;
+  return it != player.skinTimeMap->end() && it->second > Utils::GetCurrentTime();
 }
 
 void PlayerMan::ClearExperienceSkin(std::int32_t skinId) {
@@ -247,7 +247,14 @@ void PlayerMan::AddRandomSkinCount() {
   FlushToStorage();
 }
 
-std::int64_t PlayerMan::GetRegisterDay() const { return (Utils::GetCurrentTime() - player.createDt) / DAY_MILLIS + 1; }
+// A stored creation time far before any clock counts as the longest time ago rather than wrapping.
+std::int64_t PlayerMan::GetRegisterDay() const {
+  std::int64_t elapsed = 0;
+  if (__builtin_sub_overflow(Utils::GetCurrentTime(), player.createDt, &elapsed)) {
+    elapsed = std::numeric_limits<std::int64_t>::max();
+  }
+  return elapsed / DAY_MILLIS + 1;
+}
 
 std::int32_t PlayerMan::CurrentDay() const { return Utils::GetDayByTs(Utils::GetCurrentTime()); }
 

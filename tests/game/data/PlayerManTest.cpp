@@ -519,6 +519,31 @@ TEST_F(PlayerManTest, RegisterDayCountsFromTheProfilesCreation) {
   EXPECT_EQ(man.GetRegisterDay(), 2);
 }
 
+// Stored times at the ends of their range: a trial long over is not a trial and a creation time
+// before any clock counts as long ago, without the subtraction from now overflowing.
+TEST_F(PlayerManTest, StoredTimesAtTheEndsOfTheirRangeReadAsLongAgoOrFarAhead) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    bool trial;            // skin 5 is a trial
+    std::int64_t minDay;   // the register day is at least this
+  };
+  constexpr std::int64_t DAY = 24 * HOUR;
+  const Case cases[] = {
+      {"trial ended at the earliest time", R"({"skinTimeMap":{"5":-9223372036854775808}})", false, 1},
+      {"trial ending at the latest time", R"({"skinTimeMap":{"5":9223372036854775807}})", true, 1},
+      {"created at the earliest time", R"({"createDt":-9223372036854775808})", false, NOW / DAY + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerMan man;
+    engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, c.stored);
+    man.InitData();
+    EXPECT_EQ(man.IsExperienceSkin(5), c.trial);
+    EXPECT_GE(man.GetRegisterDay(), c.minDay);
+  }
+}
+
 TEST_F(PlayerManTest, UpgradeAndItemCountsStartAtZero) {
   PlayerMan& man = Loaded(R"({"itemMap":null})");
   EXPECT_EQ(man.GetUpgradeCount(UpgradeType::RewardCount), 0);
