@@ -116,7 +116,7 @@ TEST_F(BrokenConfigTest, ABrokenFileStopsTheLoadWithOneMessageNamingFileAndFault
                            {"id":4,"type":1,"count":5,"image":"a","probability":0,"experienceSkin":false},
                            {"id":5,"type":1,"count":5,"image":"a","probability":0,"experienceSkin":false},
                            {"id":6,"type":1,"count":5,"image":"a","probability":0,"experienceSkin":false}])",
-       "the slot probabilities sum to 4294967396, not 100"},
+       "member \"probability\" 2147483647 is outside 0 to 100"},
       {"DailyBonusConfigs", R"([{"id":1,"type":1,"count":5,"extra":0,"image":"a","experienceSkin":false}])",
        "the daily bonus needs 7 days, found 1"},
       {"DailyBonusConfigs", R"([{"id":1,"type":2,"count":1,"extra":99,"image":"","experienceSkin":false}])",
