@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "game/data/ConfigMan.hpp"
+#include "game/data/PlayerMan.hpp"
 #include "game/frame/AppState.hpp"
 
 #include <array>
@@ -31,6 +32,10 @@ struct Tables {
 
 Tables& Setup() {
   static const std::unique_ptr<engine::Engine> ENGINE = std::make_unique<engine::Engine>();
+  // A loaded table set asks the profile to check its skins against it, as at start-up; the
+  // profile here is never loaded, so it has nothing to check.
+  static brevo::PlayerMan* const PLAYER = brevo::PlayerMan::Create();
+  (void)PLAYER;
   static Tables tables = [] {
     Tables t;
     t.root = brevo::fuzz::ScratchDir() / "assets";

@@ -3,11 +3,14 @@
 // a load leaves must survive the round trip: written back and loaded again, it needs no repair
 // and writes back to the same text. A loaded profile must also answer every question the game
 // asks of it.
+#include "engine/assets/Resources.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "fuzz/FuzzSupport.hpp"
+#include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/frame/AppState.hpp"
 
 #include <memory>
 
@@ -71,6 +74,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The store lives in memory until it is opened, so nothing is written to disk.
   static const std::unique_ptr<engine::Engine> ENGINE = std::make_unique<engine::Engine>();
+  // The shipped tables, loaded as at start-up: a profile is checked against the skins they hold.
+  static const bool TABLES = [] {
+    engine::Resources::SetRoot(BREVO_ASSETS_DIR);
+    brevo::AppState::Create()->GamePrefix = "Brevo/";
+    brevo::PlayerMan::Create();
+    if (!brevo::ConfigMan::Create()->Reload()) brevo::fuzz::Fail("the shipped tables do not load");
+    return true;
+  }();
+  (void)TABLES;
   const std::string text = brevo::fuzz::Text(data, size);
   if (text.empty()) return 0;  // an empty value is an absent profile
   const std::string written = LoadAndWriteBack(text);
