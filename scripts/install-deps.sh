@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev librsvg2-bin libglm-dev
-  libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev libcurl4-openssl-dev
+  libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri

@@ -5,10 +5,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -31,9 +33,21 @@ std::string UrlForLog(const std::string& url) {
   return out;
 }
 
+// A request that started on https stays on it: a redirect down to plain http would hand the rest
+// of the exchange to anyone on the path.
+bool IsHttps(const std::string& url) {
+  constexpr std::string_view SCHEME = "https://";
+  if (url.size() < SCHEME.size()) return false;
+  for (std::size_t i = 0; i < SCHEME.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i]) return false;
+  }
+  return true;
+}
+
 struct Transfer {
   HttpClient::RequestId id = 0;
   std::string url;
+  std::string caFile;
   bool post = false;
   std::string postBody;
   long connectMs = 0;
@@ -44,6 +58,11 @@ struct Transfer {
   curl_slist* headers = nullptr;
   std::string body;
   bool tooLarge = false;
+  // Header bytes of the answer being read (a redirect starts a new one), and whether its header
+  // block is still open: libcurl reports an overlong header line as running out of memory.
+  std::size_t headerBytes = 0;
+  bool inHeaders = false;
+  bool headersTooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -65,6 +84,19 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (n >= 5 && std::string_view(data, 5) == "HTTP/") t->headerBytes = 0;  // each answer's status line
+  t->headerBytes += n;
+  if (t->headerBytes > HttpClient::MAX_HEADER_BYTES) {
+    t->headersTooLarge = true;
+    return 0;
+  }
+  t->inHeaders = !(n <= 2 && std::string_view(data, n).find_first_not_of("\r\n") == std::string_view::npos);
+  return n;
+}
+
 bool Configure(Transfer& t) {
   t.easy = curl_easy_init();
   if (!t.easy) return false;
@@ -72,7 +104,7 @@ bool Configure(Transfer& t) {
   curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // required on a worker thread
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(t.url) ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, HttpClient::MAX_REDIRECTS);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
@@ -80,9 +112,12 @@ bool Configure(Transfer& t) {
   // Already libcurl's defaults; set so that no build or environment can quietly differ.
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!t.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, t.caFile.c_str());
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpClient::MAX_BODY_BYTES));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ReadHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
   curl_easy_setopt(h, CURLOPT_PRIVATE, &t);
   if (t.post) {
@@ -99,8 +134,12 @@ bool Configure(Transfer& t) {
 HttpResult Outcome(const Transfer& t, CURLcode code) {
   HttpResult r;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+  if (t.headersTooLarge || (code == CURLE_OUT_OF_MEMORY && t.inHeaders)) {
+    r.error = "answer headers larger than " + std::to_string(HttpClient::MAX_HEADER_BYTES) + " bytes";
+  } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     r.error = "answer larger than " + std::to_string(HttpClient::MAX_BODY_BYTES) + " bytes";
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && IsHttps(t.url) && r.status >= 300 && r.status < 400) {
+    r.error = "redirect from https to a non-https address refused";
   } else if (code != CURLE_OK) {
     r.error = curl_easy_strerror(code);
     if (t.errorText[0] != '\0') r.error += std::string(": ") + t.errorText;
@@ -109,6 +148,8 @@ HttpResult Outcome(const Transfer& t, CURLcode code) {
   } else {
     r.ok = true;
     r.body = t.body;
+    char* type = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
   }
   return r;
 }
@@ -259,6 +300,7 @@ HttpClient::RequestId HttpClient::Send(const std::string& url, bool post, std::s
   t->postBody = std::move(body);
   t->connectMs = connectTimeoutMs_;
   t->totalMs = totalTimeoutMs_;
+  t->caFile = caFile_;
   worker_->Submit(std::move(t));
   return id;
 }

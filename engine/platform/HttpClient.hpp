@@ -6,9 +6,10 @@
 // inside SendGet/SendPost. Destroying the engine cancels whatever is still running and drops
 // completions not yet delivered: nothing runs after teardown.
 //
-// Every request is checked the same way: only http and https (redirects included), certificates
-// and host names verified, a bounded number of redirects, connect and total time-outs, and answers
-// larger than MAX_BODY_BYTES refused.
+// Every request is checked the same way: only http and https (redirects included), no redirect
+// from https down to plain http, certificates and host names verified, a bounded number of
+// redirects, connect and total time-outs, and answers whose body is larger than MAX_BODY_BYTES or
+// whose headers are larger than MAX_HEADER_BYTES refused.
 #include "engine/core/Engine.hpp"
 
 #include <cstddef>
@@ -25,6 +26,7 @@ struct HttpResult {
   bool ok = false;    // an answer arrived with a status below 400
   long status = 0;    // HTTP status of the last answer; 0 when none arrived
   std::string body;   // the answer's body when ok
+  std::string contentType;  // the answer's Content-Type as sent ("" when none)
   std::string error;  // what went wrong when not ok
 };
 
@@ -37,6 +39,8 @@ class HttpClient : public EngineService, private FrameSystem {
   using RequestId = std::uint64_t;
 
   static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+  // All header lines of one answer together; far above what any real server sends.
+  static constexpr std::size_t MAX_HEADER_BYTES = 32 * 1024;
   static constexpr long DEFAULT_CONNECT_TIMEOUT_MS = 10000;
   static constexpr long DEFAULT_TOTAL_TIMEOUT_MS = 30000;
   static constexpr long MAX_REDIRECTS = 3;
@@ -59,6 +63,10 @@ class HttpClient : public EngineService, private FrameSystem {
   void SetTimeouts(long connectMs, long totalMs);
   long connectTimeoutMs() const { return connectTimeoutMs_; }
   long totalTimeoutMs() const { return totalTimeoutMs_; }
+
+  // Certificates to trust instead of the system's (a bundle shipped with the app, where the
+  // platform has none libcurl can find); "" goes back to the system's.
+  void SetCaFile(std::string path) { caFile_ = std::move(path); }
 
   // Requests whose completion has not run yet.
   std::size_t InFlight() const;
@@ -86,6 +94,7 @@ class HttpClient : public EngineService, private FrameSystem {
   std::uint64_t frame_ = 0;
   long connectTimeoutMs_ = DEFAULT_CONNECT_TIMEOUT_MS;
   long totalTimeoutMs_ = DEFAULT_TOTAL_TIMEOUT_MS;
+  std::string caFile_;
 };
 
 }  // namespace engine

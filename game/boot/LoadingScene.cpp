@@ -55,8 +55,8 @@ void LoadingScene::OnEnterGameScene() {
   AppsMan::Instance()->SelectApp(AppName::Brevo);
   LogicMan::Instance()->StartGame();
   if (!LogicMan::Instance()->ready) {
-    // ConfigMan has logged which file is broken and how; playing on would mean wrong prices and levels.
-    engine::Log::Error("start-up stopped: the game's configuration could not be loaded");
+    // The broken file and its fault are logged already; playing on would mean wrong prices and levels.
+    engine::Log::Error("start-up stopped: the game's configuration or a level could not be loaded");
     engine::Engine::Get().RequestQuit(1);
     return;
   }

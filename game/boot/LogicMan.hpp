@@ -11,7 +11,8 @@ class LogicMan : public PersistentSingleton<LogicMan> {
   void OnGameEnter();
 
   bool started = false;
-  // False once the configuration could not be loaded: the game cannot be played and start-up stops.
+  // False once the configuration could not be loaded or a level of the level table cannot be
+  // played: the game cannot be played and start-up stops.
   bool ready = true;
 };
 

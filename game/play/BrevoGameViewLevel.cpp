@@ -1,5 +1,6 @@
 // BrevoGameView: building the level, the progress display and the scene's controls.
 #include "engine/assets/Resources.hpp"
+#include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/KeyValueStore.hpp"
@@ -12,6 +13,7 @@
 #include "game/frame/SceneNames.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
+#include "game/play/LevelCheck.hpp"
 #include "game/play/LevelStep.hpp"
 #include "game/play/PlayMarkers.hpp"
 #include "game/rewards/GameMan.hpp"
@@ -23,6 +25,7 @@
 #include "game/ui/PauseComponent.hpp"
 #include "game/ui/SettingComponent.hpp"
 
+#include <optional>
 #include <string>
 
 namespace brevo {
@@ -40,7 +43,17 @@ void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
 
 void BrevoGameView::InitGrids() {
   const std::int32_t id = PlayableLevel(config_.id);
-  const std::string path = AppState::Instance()->GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
+  const std::string path = LevelCheck::TemplatePath(id);
+  // Start-up checked every level, but the file may have changed since: what is built here is
+  // checked again, so that a broken copy never puts non-finite positions into the physics.
+  const auto doc = engine::TemplateCache::Get(path);
+  const auto problem =
+      doc ? LevelCheck::Problem(*doc, path, LevelCheck::Rules::Safe) : std::optional<std::string>("it could not be loaded");
+  if (problem) {
+    engine::Log::Error("BrevoGameView: level {} is not built, its template {} is unusable: {}", id, path, *problem);
+    progress_.MeasureWithoutFinish();
+    return;
+  }
   engine::GameObject* level = engine::Resources::Instantiate(path);
   if (!level) {
     engine::Log::Error("BrevoGameView: level {} could not be built from {}", id, path);

@@ -171,7 +171,7 @@ void AppsMan::RequestServerCfg() {
   engine::Log::Info("RequestServerCfg");
   serverCfgPending = true;
   engine::Handle<AppsMan> self(this);
-  HttpManager::Instance()->DoGet(AppState::Instance()->UnionAdsUrl, [self](bool ok, const std::string& text) {
+  HttpManager::Instance()->DoGetJson(AppState::Instance()->UnionAdsUrl, [self](bool ok, const std::string& text) {
     if (AppsMan* m = self.Get()) m->OnServerResponse(ok, text);
   });
 }

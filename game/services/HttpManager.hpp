@@ -20,6 +20,9 @@ class HttpManager : public PersistentSingleton<HttpManager> {
   using Action = std::function<void(bool, const std::string&)>;
 
   void DoGet(const std::string& url, Action action);
+  // DoGet for an answer that must be JSON: one whose Content-Type is not "application/json" (with
+  // or without parameters such as charset) is a failure naming the type it had.
+  void DoGetJson(const std::string& url, Action action);
   // Posts every entry of localPs, in key order, as a URL-encoded form.
   void DoPost(const std::string& url, const std::map<std::string, std::string>& localPs, Action action);
 
@@ -28,7 +31,8 @@ class HttpManager : public PersistentSingleton<HttpManager> {
   std::map<std::string, std::string> ps;
 
  private:
-  void OnCompleted(const engine::HttpResult& result);
+  void Get(const std::string& url, Action action, bool json);
+  void OnCompleted(const engine::HttpResult& result, bool json);
 };
 
 }  // namespace brevo

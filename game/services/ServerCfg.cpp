@@ -23,7 +23,12 @@ int ReadInterval(const Json& object, const char* name) {
                       it->dump());
     return 0;
   }
-  return it->get<int>();
+  const int seconds = it->get<int>();
+  if (seconds > 0 && seconds < ServerCfg::MIN_INTERVAL_SECONDS) {
+    engine::Log::Warn("Server config raises {} {} to the floor of {} s", name, seconds, ServerCfg::MIN_INTERVAL_SECONDS);
+    return ServerCfg::MIN_INTERVAL_SECONDS;
+  }
+  return seconds;
 }
 
 bool ReadFlag(const Json& object, const char* name) {

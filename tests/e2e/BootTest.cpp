@@ -1,5 +1,6 @@
 // The whole program, started as a player would start it.
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelBreaks.hpp"
 #include "tests/support/RunProcess.hpp"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,42 @@ TEST(Boot, BrokenConfigurationStopsStartUpWithOneClearMessage) {
   const std::string log = ReadFile(logFile);
   EXPECT_NE(log.find("scene loaded: StartScene"), std::string::npos) << log;
   EXPECT_EQ(log.find("scene loaded: Brevo_GameScene"), std::string::npos) << log;
+}
+
+// Starts the game on a copy of the assets; the start must stop at once, naming `file` and `fault`.
+void ExpectStartStopsOn(const TempDir& assets, const std::string& file, const std::string& fault) {
+  TempDir data;
+  const std::string logFile = data.file("brevo.log");
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--frames", "300", "--data-dir", data.path().string(),
+                             "--assets-dir", assets.path().string(), "--log-file", logFile});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("template " + file + " is unusable"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(fault), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("start-up stopped"), std::string::npos) << r.output;
+  EXPECT_EQ(ReadFile(logFile).find("scene loaded: Brevo_GameScene"), std::string::npos);
+}
+
+class BrokenLevelBootTest : public ::testing::TestWithParam<brevo::test::LevelBreak> {};
+
+// Level 7 is far from where a new player starts: only the check at start-up can find it.
+TEST_P(BrokenLevelBootTest, ABrokenLevelStopsStartUpWithTheFileNamed) {
+  TempDir assets;
+  brevo::test::CopyAssetsWithBrokenLevel(BREVO_ASSETS_DIR, assets.path(), 7, GetParam());
+  ExpectStartStopsOn(assets, "Brevo/Prefabs/Levels/Level 7", GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot, BrokenLevelBootTest, ::testing::ValuesIn(brevo::test::LevelBreaks()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Boot, ALevelOfTheTableWithoutATemplateStopsStartUp) {
+  TempDir assets;
+  std::filesystem::copy(BREVO_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path table = assets.path() / "Brevo/Config/LevelConfigs.json";
+  nlohmann::json levels = nlohmann::json::parse(ReadFile(table.string()));
+  const int missing = levels.back()["id"].get<int>() + 1;
+  levels.push_back({{"id", missing}});
+  std::ofstream(table, std::ios::trunc) << levels.dump();
+  ExpectStartStopsOn(assets, "Brevo/Prefabs/Levels/Level " + std::to_string(missing), "file not found");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Time.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TestHttpServer.hpp"
+#include "tests/support/TestHttpsServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST_F(HttpClientTest, CompletesOnTheMainThreadInALaterFrame) {
   EXPECT_TRUE(got.ok);
   EXPECT_EQ(got.status, 200);
   EXPECT_EQ(got.body, R"({"shortInterval":20})");
+  EXPECT_EQ(got.contentType, "application/json");
 }
 
 TEST_F(HttpClientTest, AnswerOfExactlyTheLimitIsAccepted) {
@@ -144,6 +146,75 @@ TEST_F(HttpClientTest, OversizedAnswerIsNamedInTheError) {
   const HttpResult r = Fetch(server.Url("/big"));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("larger than 65536"), std::string::npos) << r.error;
+}
+
+// libcurl gives up on a header line over its own limit as if memory had run out; the caller must
+// hear what really happened, for one huge line and for many ordinary ones alike.
+TEST_F(HttpClientTest, OversizedHeadersAreNamedInTheError) {
+  TestHttpResponse oneLine = Answer(200, "{}");
+  oneLine.headers = {{"X-Pad", std::string(200 * 1024, 'h')}};
+  TestHttpResponse manyLines = Answer(200, "{}");
+  for (int i = 0; i < 40; ++i) manyLines.headers.emplace_back("X-Pad-" + std::to_string(i), std::string(1000, 'h'));
+  server.Route("/one-line", oneLine);
+  server.Route("/many-lines", manyLines);
+  for (const char* path : {"/one-line", "/many-lines"}) {
+    const HttpResult r = Fetch(server.Url(path));
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_TRUE(r.body.empty()) << path;
+    EXPECT_NE(r.error.find("headers larger than 32768 bytes"), std::string::npos) << path << ": " << r.error;
+    EXPECT_EQ(r.error.find("memory"), std::string::npos) << path << ": " << r.error;
+  }
+}
+
+// A request that starts on https is never carried on in the clear, while an http request may move
+// up to https and https may move within https. The servers' own certificate is trusted for the
+// test; a refused redirect never reaches the plain server.
+TEST_F(HttpClientTest, ARedirectNeverLeavesHttpsForPlainHttp) {
+  TestHttpsServer tls;
+  ASSERT_TRUE(tls.listening());
+  HttpClient::Get().SetCaFile(tls.caFile());
+  const std::string body = R"({"shortInterval":20})";
+  server.Route("/cfg", Answer(200, body));
+  tls.Route("/cfg", Answer(200, body));
+  auto to = [](const std::string& url) {
+    TestHttpResponse r = Answer(302, "");
+    r.headers = {{"Location", url}};
+    return r;
+  };
+  tls.Route("/to-https", to(tls.Url("/cfg")));
+  tls.Route("/to-http", to(server.Url("/cfg")));
+  server.Route("/to-https", to(tls.Url("/cfg")));
+  auto plainAnswers = [&] {
+    int n = 0;
+    for (const auto& request : server.Requests()) n += request.path == "/cfg" ? 1 : 0;
+    return n;
+  };
+
+  const struct {
+    const char* name;
+    std::string start;
+    bool followed;
+  } cases[] = {
+      {"https to https", tls.Url("/to-https"), true},
+      {"http to https", server.Url("/to-https"), true},
+      {"https to http", tls.Url("/to-http"), false},
+      {"HTTPS to http", "HTTPS" + tls.Url("/to-http").substr(5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int plainBefore = plainAnswers();
+    const HttpResult r = Fetch(c.start);
+    EXPECT_EQ(plainAnswers(), plainBefore) << "nothing in these cases ends on the plain server";
+    if (c.followed) {
+      EXPECT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.body, body);
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(r.status, 302);
+    EXPECT_NE(r.error.find("redirect from https to a non-https address refused"), std::string::npos) << r.error;
+  }
 }
 
 TEST_F(HttpClientTest, SilentServerTripsTheTimeOut) {

@@ -6,6 +6,7 @@
 #include "engine/platform/HttpClient.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "game/services/AdsManager.hpp"
+#include "game/services/ServerCfg.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TestHttpServer.hpp"
 
@@ -119,6 +120,52 @@ TEST_F(AppsManServerCfgTest, EveryFailureLeavesTheIntervalsUnchanged) {
     EXPECT_TRUE(engine::Log::Captured("Server Response:")) << c.name;
     ExpectIntervalsUnchanged(c.name);
   }
+}
+
+// Only an answer that says it is JSON is read: a JSON body served as a page or as text is what a
+// captive portal or a misrouted host sends, not the configuration.
+TEST_F(AppsManServerCfgTest, OnlyAnAnswerSentAsJsonIsRead) {
+  const std::string good = R"({"longInterval":60,"shortInterval":20})";
+  const struct {
+    const char* contentType;
+    bool read;
+  } cases[] = {
+      {"application/json", true},
+      {"application/json; charset=utf-8", true},
+      {"Application/JSON;charset=UTF-8", true},
+      {"text/html", false},
+      {"text/plain; charset=utf-8", false},
+      {"application/jsonp", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType);
+    AppState::Instance()->DefaultAdsInterval = 30;
+    AppState::Instance()->LongAdsInterval = 50;
+    AppsMan::Instance()->UpdateAdsInterval();
+    server.Route(PATH, Answer(200, good, c.contentType));
+    engine::Log::StartCapture();
+    RequestAndWait();
+    if (c.read) {
+      EXPECT_EQ(AppState::Instance()->DefaultAdsInterval, 20);
+      EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Olbrant), 60);
+    } else {
+      ExpectIntervalsUnchanged(c.contentType);
+      EXPECT_TRUE(engine::Log::Captured("Server Response:answer is not JSON (content type")) << engine::Log::StopCapture();
+    }
+  }
+}
+
+// The floor sits in one place, ServerCfg; what the server asked for and what was applied are logged.
+TEST_F(AppsManServerCfgTest, IntervalsBelowTheFloorAreRaisedToItAndLogged) {
+  const int floor = ServerCfg::MIN_INTERVAL_SECONDS;
+  server.Route(PATH, Answer(200, R"({"shortInterval":1,"longInterval":)" + std::to_string(floor) + "}"));
+  RequestAndWait();
+  EXPECT_EQ(AppState::Instance()->DefaultAdsInterval, floor);
+  EXPECT_EQ(AppState::Instance()->LongAdsInterval, floor);
+  EXPECT_EQ(AppsMan::Instance()->GetAdsInterval(AppName::Brevo), floor);
+  EXPECT_TRUE(engine::Log::Captured("Server config raises shortInterval 1 to the floor of " + std::to_string(floor) + " s"));
+  EXPECT_FALSE(engine::Log::Captured("raises longInterval")) << "an interval at the floor is kept as it is";
 }
 
 TEST_F(AppsManServerCfgTest, ADeeplyNestedAnswerIsIgnoredWithItsDepthInTheLog) {

@@ -28,6 +28,9 @@ TEST_F(ServerCfgTest, ReadsTheFieldsItCanUse) {
       {R"({})", true, 0, 0, false, false},
       {R"({"shortInterval":null,"union3":null})", true, 0, 0, false, false},
       {R"({"other":1,"longInterval":3600})", true, 3600, 0, false, false},
+      // Below the floor an interval is raised to it; at the floor it is kept.
+      {R"({"shortInterval":1,"longInterval":9})", true, ServerCfg::MIN_INTERVAL_SECONDS, ServerCfg::MIN_INTERVAL_SECONDS, false, false},
+      {R"({"shortInterval":10})", true, 0, 10, false, false},
       // Values that are not sensible intervals change nothing.
       {R"({"shortInterval":-5,"longInterval":3601})", true, 0, 0, false, false},
       {R"({"shortInterval":99999999999999999999,"longInterval":-99999999999})", true, 0, 0, false, false},

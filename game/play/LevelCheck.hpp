@@ -1,0 +1,47 @@
+#pragma once
+// Whether a level template can be played, judged from its JSON alone, without building a scene
+// object: it parses, its root carries a BrevoLevelComponent, it has a finish marker (tag "Success"
+// with a Success component) and a road (tag "Bg" with a collider), the templates it nests load,
+// every number in it is finite once read as a float, and no collider size is negative.
+// Start-up checks every level of the level table this way, so a broken level stops the game with
+// the file named instead of being met half-built in a run; the level start checks the one it is
+// about to build again for safety, in case the file changed since.
+// Pitfall: a clean check does not promise a clean build (a field of the wrong kind is found only
+// by the builder); it promises that what is built can be run to its finish.
+#include "game/data/ConfigRecords.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevo {
+
+class LevelCheck {
+ public:
+  // GamePrefix + "Prefabs/Levels/Level " + id.
+  static std::string TemplatePath(std::int32_t id);
+
+  // What a check asks of a template. Every one must be safe to build: its templates load and every
+  // number is finite, no size negative. A level of the table must also be playable to its end: a
+  // BrevoLevelComponent on its root, a finish and a road. (A level start asks only for safety: a
+  // level without a finish is measured as 100 units and played, as it always was.)
+  enum class Rules { Safe, Playable };
+
+  // Why the parsed template at `path` breaks the rules; nothing when it keeps them. Nested
+  // templates are read through the template cache, where the build will find them.
+  static std::optional<std::string> Problem(const nlohmann::ordered_json& doc, const std::string& path,
+                                            Rules rules = Rules::Playable);
+  // The same for the file at `path`, read and parsed here (missing, unreadable, empty or not JSON
+  // is a problem too), checked while it is parsed, with no document built. The level itself is not
+  // cached: it is built once, when it is played.
+  static std::optional<std::string> ProblemOfFile(const std::string& path);
+
+  // Checks the template of every level, on a few threads, logging each broken one with its file
+  // and the fault on the calling thread; false when any is broken.
+  static bool CheckAll(const std::vector<LevelConfig>& levels);
+};
+
+}  // namespace brevo
