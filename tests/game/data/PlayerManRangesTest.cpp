@@ -7,7 +7,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/frame/AppState.hpp"
-#include "tests/support/EngineFixture.hpp"
+#include "tests/game/data/ProfileStoreFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +19,16 @@
 namespace brevo {
 namespace {
 
+const std::int64_t NOW = test::PROFILE_NOW;
+
 constexpr std::int32_t INT_MAX32 = std::numeric_limits<std::int32_t>::max();
-const std::int64_t NOW = engine::Clock::LocalMillisOf(2026, 12, 22, 10);
 
 // The profile on a real store file, loaded the way start-up loads it, with the shipped tables.
-class PlayerManRangesTest : public test::EngineTest {
+class PlayerManRangesTest : public test::ProfileStoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Clock::Fix(NOW);
+    ProfileStoreTest::SetUp();
     AppState::Instance()->GamePrefix = "Brevo/";
-    ASSERT_TRUE(engine::KeyValueStore::Get().Open(dir_.file("store.db")));
-  }
-  void TearDown() override {
-    engine::Log::StopCapture();
-    engine::Clock::Reset();
-    EngineTest::TearDown();
-  }
-
-  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY) const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(dir_.file("store.db")));
-    return reader.GetString(key, "");
-  }
-  PlayerInfo Stored() const {
-    std::string error;
-    auto p = PlayerInfoJson::Read(StoredText(), &error);
-    EXPECT_TRUE(p) << error;
-    return p ? *p : PlayerInfo{};
   }
   // Loads `text` afresh as start-up does (profile, then tables); the log of the load is in log_.
   PlayerMan& Load(const std::string& text) {
@@ -69,7 +51,6 @@ class PlayerManRangesTest : public test::EngineTest {
     return n;
   }
 
-  test::TempDir dir_;
   std::string log_;
 };
 

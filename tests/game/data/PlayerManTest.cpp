@@ -10,7 +10,7 @@
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
-#include "tests/support/EngineFixture.hpp"
+#include "tests/game/data/ProfileStoreFixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,39 +21,12 @@
 namespace brevo {
 namespace {
 
+const std::int64_t NOW = test::PROFILE_NOW;
+
 constexpr std::int64_t HOUR = 3'600'000;
-const std::int64_t NOW = engine::Clock::LocalMillisOf(2026, 12, 22, 10);
 
-// The profile on a real store file; every check reads that file through a second connection.
-class PlayerManTest : public test::EngineTest {
+class PlayerManTest : public test::ProfileStoreTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::Clock::Fix(NOW);
-    ASSERT_TRUE(engine::KeyValueStore::Get().Open(dir_.file("store.db")));
-  }
-  void TearDown() override {
-    engine::Log::StopCapture();
-    engine::Clock::Reset();
-    EngineTest::TearDown();
-  }
-
-  std::string StoredText(const std::string& key = PlayerMan::PLAYER_KEY) const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(dir_.file("store.db")));
-    return reader.GetString(key, "");
-  }
-  bool StoreHas(const std::string& key) const {
-    engine::KeyValueStore reader;
-    EXPECT_TRUE(reader.Open(dir_.file("store.db")));
-    return reader.HasKey(key);
-  }
-  PlayerInfo Stored() const {
-    std::string error;
-    auto p = PlayerInfoJson::Read(StoredText(), &error);
-    EXPECT_TRUE(p) << error;
-    return p ? *p : PlayerInfo{};
-  }
   PlayerMan& Loaded(const std::string& storedText = "") {
     if (!storedText.empty()) engine::KeyValueStore::Get().SetString(PlayerMan::PLAYER_KEY, storedText);
     PlayerMan* man = PlayerMan::Instance();
@@ -61,7 +34,6 @@ class PlayerManTest : public test::EngineTest {
     return *man;
   }
 
-  test::TempDir dir_;
 };
 
 TEST_F(PlayerManTest, FirstStartIsANewProfileThatIsNotStoredUntilTheFirstChange) {
