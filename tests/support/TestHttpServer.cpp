@@ -43,9 +43,9 @@ void SendAll(int fd, const std::string& data) {
 
 }  // namespace
 
-TestHttpServer::TestHttpServer() {
+int ListenOnLoopback(int* port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return;
+  if (fd < 0) return -1;
   const int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in addr{};
@@ -56,10 +56,15 @@ TestHttpServer::TestHttpServer() {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     ::close(fd);
-    return;
+    return -1;
   }
-  listenFd_ = fd;
-  port_ = ntohs(addr.sin_port);
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+TestHttpServer::TestHttpServer() {
+  listenFd_ = ListenOnLoopback(&port_);
+  if (listenFd_ < 0) return;
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -40,6 +40,9 @@ inline TestHttpResponse Answer(int status, std::string body, std::string content
   return r;
 }
 
+// A socket listening on 127.0.0.1 at a port the system picks; -1 when none could be had.
+int ListenOnLoopback(int* port);
+
 class TestHttpServer {
  public:
   TestHttpServer();

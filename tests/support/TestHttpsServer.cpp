@@ -1,5 +1,7 @@
 #include "tests/support/TestHttpsServer.hpp"
 
+#include "tests/support/TestHttpServer.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -85,19 +87,8 @@ TestHttpsServer::TestHttpsServer() {
   }
   context_ = ctx;
 
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    ::close(fd);
-    return;
-  }
-  listenFd_ = fd;
-  port_ = ntohs(addr.sin_port);
+  listenFd_ = ListenOnLoopback(&port_);
+  if (listenFd_ < 0) return;
   thread_ = std::thread([this] { Loop(); });
 }
 
