@@ -156,17 +156,87 @@ std::vector<Direction> PairedDirections() {
   return out;
 }
 
+#if defined(__GNUC__) && defined(__SSE2__)
+// Along two directions at once, the largest and the smallest d.p over the points (NaN loses every
+// comparison); the points of a block are loaded once for both. After every CHUNK blocks the running
+// extremes of each lane are kept: the first chunk after which a lane holds the final value is the
+// chunk where that value first occurs.
+constexpr std::size_t CHUNK = 16;
+struct Trail {
+  std::vector<F4> kept;  // per chunk: largest and smallest along the first direction, then the second
+  std::size_t chunks = 0;
+};
+void ValuesAlong(const Columns& p, const glm::vec3& d0, const glm::vec3& d1, Extremes& e0, Extremes& e1, Trail& trail) {
+  const F4 ax = Splat(d0.x), ay = Splat(d0.y), az = Splat(d0.z), bx = Splat(d1.x), by = Splat(d1.y), bz = Splat(d1.z);
+  F4 hi0 = Splat(-INFINITY), lo0 = Splat(INFINITY), hi1 = hi0, lo1 = lo0;
+  const std::size_t blocks = p.padded / 4;
+  trail.chunks = (blocks + CHUNK - 1) / CHUNK;
+  if (trail.kept.size() < 4 * trail.chunks) trail.kept.resize(4 * trail.chunks);
+  for (std::size_t c = 0; c < trail.chunks; ++c) {
+    const std::size_t end = std::min(blocks, (c + 1) * CHUNK);
+    for (std::size_t b = c * CHUNK; b < end; ++b) {
+      const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
+      const F4 r0 = x * ax + y * ay + z * az, r1 = x * bx + y * by + z * bz;
+      hi0 = r0 > hi0 ? r0 : hi0;
+      lo0 = r0 < lo0 ? r0 : lo0;
+      hi1 = r1 > hi1 ? r1 : hi1;
+      lo1 = r1 < lo1 ? r1 : lo1;
+    }
+    F4* kept = &trail.kept[4 * c];
+    kept[0] = hi0, kept[1] = lo0, kept[2] = hi1, kept[3] = lo1;
+  }
+  for (int l = 0; l < 4; ++l) {
+    e0.hi = hi0[l] > e0.hi ? hi0[l] : e0.hi, e0.lo = lo0[l] < e0.lo ? lo0[l] : e0.lo;
+    e1.hi = hi1[l] > e1.hi ? hi1[l] : e1.hi, e1.lo = lo1[l] < e1.lo ? lo1[l] : e1.lo;
+  }
+}
+
+// The first point at which d.p, computed as above, takes `value` (which some point takes): looked
+// for only in the chunk where the trail first holds it. `slot` says which of the trail's four.
+std::uint32_t FirstAt(const Columns& p, const glm::vec3& d, float value, const Trail& trail, std::size_t slot) {
+  const F4 v = Splat(value);
+  std::size_t c = 0;
+  while (c + 1 < trail.chunks && _mm_movemask_ps(_mm_cmpeq_ps(trail.kept[4 * c + slot], v)) == 0) ++c;
+  const F4 vx = Splat(d.x), vy = Splat(d.y), vz = Splat(d.z);
+  const std::size_t end = std::min(p.padded, (c + 1) * CHUNK * 4);
+  for (std::size_t i = c * CHUNK * 4; i < end; i += 4) {
+    const F4 r = Load(p.x + i) * vx + Load(p.y + i) * vy + Load(p.z + i) * vz;
+    const int at = _mm_movemask_ps(_mm_cmpeq_ps(r, v));
+    if (at != 0) return static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(at)));
+  }
+  return 0;
+}
+#endif
+
 // Indices of the extreme input points, one per direction, without repeats: for each direction the
 // first point (in input order) that lies farthest along it, as a plain loop over the points would
-// pick it.
+// pick it. The extreme values come first, two directions to a pass, and then the first point that
+// takes each, which is found part way through the points.
 std::vector<std::uint32_t> ExtremePoints(const Columns& points) {
   static const std::vector<Direction> dirs = PairedDirections();
   std::vector<std::uint32_t> out;
   out.reserve(ConvexHull::DIRECTIONS);
-  for (const Direction& dir : dirs) {
-    const Extremes e = AlongDirection(points, dir.d.x, dir.d.y, dir.d.z);
-    out.push_back(e.atHi);
-    if (dir.opposite) out.push_back(e.atLo);
+  std::vector<Extremes> e(dirs.size());
+#if defined(__GNUC__) && defined(__SSE2__)
+  Trail trail;
+  auto settle = [&](std::size_t k, std::size_t slot) {
+    // A value no point beat (all NaN) leaves a plain loop at point 0.
+    e[k].atHi = e[k].hi != -INFINITY ? FirstAt(points, dirs[k].d, e[k].hi, trail, slot) : 0;
+    e[k].atLo = e[k].lo != INFINITY ? FirstAt(points, dirs[k].d, e[k].lo, trail, slot + 1) : 0;
+  };
+  for (std::size_t k = 0; k < dirs.size(); k += 2) {
+    Extremes unused;
+    const bool pair = k + 1 < dirs.size();
+    ValuesAlong(points, dirs[k].d, dirs[pair ? k + 1 : k].d, e[k], pair ? e[k + 1] : unused, trail);
+    settle(k, 0);
+    if (pair) settle(k + 1, 2);
+  }
+#else
+  for (std::size_t k = 0; k < dirs.size(); ++k) e[k] = AlongDirection(points, dirs[k].d.x, dirs[k].d.y, dirs[k].d.z);
+#endif
+  for (std::size_t k = 0; k < dirs.size(); ++k) {
+    out.push_back(e[k].atHi);
+    if (dirs[k].opposite) out.push_back(e[k].atLo);
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
