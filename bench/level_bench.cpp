@@ -4,38 +4,33 @@
 // against the Bullet step inside it, the worst frame of a run, and a cold first level against a
 // warm one.
 #include "bench/BenchReport.hpp"
-#include "engine/assets/SceneFiles.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/KeyValueStore.hpp"
-#include "engine/render/RenderComponents.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/ui/UiComponents.hpp"
 #include "game/boot/GameRoot.hpp"
-#include "game/boot/GameScenes.hpp"
 #include "game/boot/GameSetup.hpp"
 #include "game/bridge/AndroidUtils.hpp"
 #include "game/bridge/DesktopSdk.hpp"
-#include "game/bridge/RecordingSdk.hpp"
-#include "game/data/ConfigMan.hpp"
-#include "game/data/PlayerMan.hpp"
-#include "game/frame/AppConstant.hpp"
-#include "game/frame/AppState.hpp"
+#include "game/bridge/DesktopSdkPresenter.hpp"
+#include "game/frame/SceneNames.hpp"
 #include "game/play/AutoPlayer.hpp"
-#include "game/play/BrevoGameScene.hpp"
-#include "game/play/BrevoGameView.hpp"
-#include "game/play/PlayComponents.hpp"
-#include "game/play/models/ModelLibrary.hpp"
+#include "game/services/LanguageChoice.hpp"
+#include "game/ui/DialogManager.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -76,41 +71,35 @@ struct FrameTimes {
   }
 };
 
-// One headless game with a fresh profile in a folder of its own.
+// One headless game with a fresh profile in a folder of its own, started as
+// `brevo --headless --autoplay --seed 1` starts it: the desktop SDK with adverts always ready and
+// its presenter, the start language, the store folded at each scene load, the game's clock
+// following the simulated frames, and the levels reached from the first scene through the loading
+// scenes. A bench that booted otherwise would time a game nobody plays.
 class Session {
  public:
-  // With `boot`, the game starts as the app starts it: the first scene, the loading scenes, the
-  // desktop SDK with adverts always ready.
-  explicit Session(bool boot = false) : boot_(boot) {
+  Session() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-bench-XXXXXX").string();
     dir_ = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
     engine::DataDir::Set(dir_);
     engine_ = std::make_unique<engine::Engine>();
+    engine_->Seed(SEED);
     root_ = std::make_unique<brevo::GameRoot>();
-    engine_->Seed(1);
-    brevo::AppState::Instance()->GamePrefix = "Brevo/";
-    brevo::AppState::Instance()->ScenePrefix = "Brevo_";
-    if (boot_) {
-      brevo::DesktopSdkSettings sdk;
-      brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(sdk));
-    } else {
-      brevo::RecordingSdk::Install();
-    }
-    engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     engine::KeyValueStore::Get().Open(dir_ + "/store.db");
-    // As the app's headless runs: every component type registered, no interface recording.
+    engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+    brevo::LanguageChoice::ApplyStartLanguage();
+    brevo::DesktopSdkSettings sdk;
+    sdk.ads = brevo::AdReadiness::Always;
+    sdk.adSeconds = AD_SECONDS;
+    sdk.adSeed = SEED;
+    brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(sdk));
+    brevo::DesktopSdkPresenter::Install();
     brevo::SetUpGame();
+    engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
-    if (!boot_) {
-      brevo::PlayerMan::Instance()->InitData();
-      brevo::ConfigMan::Instance()->Reload();
-      // The game scene of the first level is built before any clock starts, as the game has built
-      // it before the player starts the run.
-      engine_->scenes().LoadScene("Brevo_GameScene");
-      engine_->Tick(HEADLESS_DT);
-    }
   }
   ~Session() {
+    engine::Clock::Reset();
     root_.reset();
     engine::KeyValueStore::Get().Close();
     engine_.reset();
@@ -118,40 +107,75 @@ class Session {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  // Plays the levels with the bot; the records of the levels played.
+  // Plays the levels with the bot from the first scene; the records of the levels played.
   std::vector<brevo::AutoPlayer::LevelRecord> Play(int first, int last, FrameTimes* times = nullptr) {
+    const bool verbose = std::getenv("BREVO_BENCH_VERBOSE") != nullptr;
     brevo::AutoPlayer::Options options;
     options.firstLevel = first;
     options.lastLevel = last;
     brevo::AutoPlayer* bot = brevo::AutoPlayer::Install(options);
-    bot->output = [](const std::string& line) {
-      if (std::getenv("BREVO_BENCH_VERBOSE")) std::printf("%s\n", line.c_str());
+    bot->output = [verbose](const std::string& line) {
+      if (verbose) std::printf("%s\n", line.c_str());
     };
-    if (boot_) engine_->scenes().LoadScene(brevo::FIRST_SCENE);  // otherwise the game scene stands ready
-    if (!times) {
-      for (int f = 0; f < MAX_FRAMES && !bot->finished(); ++f) engine_->Tick(HEADLESS_DT);
-      return bot->records;
-    }
-    Clock::time_point stepStart;
-    engine::PhysicsWorld::Get().SetStepProbe([&](bool before) {
-      if (before) {
-        stepStart = Clock::now();
-      } else {
-        times->bullet += Seconds(stepStart, Clock::now());
-      }
+    engine_->scenes().LoadScene(brevo::FIRST_SCENE);
+    // What happened in a frame, for the log of slow frames.
+    std::string& loaded = loadedThisFrame_;
+    engine_->scenes().AddSceneLoadedListener([this](engine::Scene& scene) {
+      loadedThisFrame_ += loadedThisFrame_.empty() ? "" : ", ";
+      loadedThisFrame_ += scene.name();
     });
+    Clock::time_point stepStart;
+    int steps = 0;
+    if (times) {
+      engine::PhysicsWorld::Get().SetStepProbe([&](bool before) {
+        if (before) {
+          ++steps;
+          stepStart = Clock::now();
+        } else {
+          times->bullet += Seconds(stepStart, Clock::now());
+        }
+      });
+    }
+    // As the app's headless loop: the game's clock is fixed at the start and follows the frames.
+    engine::Clock::Fix(engine::Clock::NowLocalMillis(), engine::Clock::UtcOffsetSeconds());
+    double simulatedMillis = 0.0;
+    std::int64_t clockMillis = 0;
     for (int f = 0; f < MAX_FRAMES && !bot->finished(); ++f) {
+      loaded.clear();
+      steps = 0;
+      const std::string dialogBefore = verbose ? TopDialog() : std::string();
       const Clock::time_point t0 = Clock::now();
       engine_->Tick(HEADLESS_DT);
-      times->frames.push_back(Seconds(t0, Clock::now()));
+      const double took = Seconds(t0, Clock::now());
+      simulatedMillis += HEADLESS_DT * 1000.0;
+      const auto due = static_cast<std::int64_t>(simulatedMillis);
+      engine::Clock::Advance(due - clockMillis);
+      clockMillis = due;
+      if (!times) continue;
+      times->frames.push_back(took);
+      if (verbose && f > 0 && took > SLOW_FRAME) {
+        const std::string dialogAfter = TopDialog();
+        std::printf("slow frame %d: %.2f ms, scene %s, %d physics steps%s%s, top dialog %s%s%s\n", f, took * 1e3,
+                    engine_->scenes().activeScene().name().c_str(), steps, loaded.empty() ? "" : ", loaded ",
+                    loaded.c_str(), dialogBefore.c_str(), dialogAfter == dialogBefore ? "" : " -> ",
+                    dialogAfter == dialogBefore ? "" : dialogAfter.c_str());
+      }
     }
-    engine::PhysicsWorld::Get().SetStepProbe(nullptr);
+    if (times) engine::PhysicsWorld::Get().SetStepProbe(nullptr);
     return bot->records;
   }
 
  private:
-  bool boot_;
+  static std::string TopDialog() {
+    const std::vector<engine::GameObject*> open = brevo::DialogManager::Instance()->dialogs();
+    return open.empty() ? "(none)" : open.back()->name();
+  }
+
+  static constexpr std::uint32_t SEED = 1;
+  static constexpr float AD_SECONDS = 3.0f;  // the app's default
+  static constexpr double SLOW_FRAME = 0.002;
   std::string dir_;
+  std::string loadedThisFrame_;  // the scenes loaded in the frame being played
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<brevo::GameRoot> root_;
 };
@@ -163,12 +187,12 @@ struct Played {
 };
 
 // Levels first..last played in one session per iteration, as `brevo --headless --autoplay --levels`
-// plays them; the clock starts once the session is set up (as the game has loaded before a level).
-Played PlayLevels(benchmark::State& state, int first, int last, bool boot = false, FrameTimes* times = nullptr) {
+// plays them; the clock runs from the first scene to the end of the flow after the last level.
+Played PlayLevels(benchmark::State& state, int first, int last, FrameTimes* times = nullptr) {
   engine::Log::SetLevel(std::getenv("BREVO_BENCH_VERBOSE") ? engine::LogLevel::Warn : engine::LogLevel::Error);
   Played played;
   for (auto _ : state) {
-    Session session(boot);
+    Session session;
     const auto t0 = Clock::now();
     const auto records = session.Play(first, last, times);
     played.wall += Seconds(t0, Clock::now());
@@ -183,15 +207,15 @@ Played PlayLevels(benchmark::State& state, int first, int last, bool boot = fals
   return played;
 }
 
-// One level in a fresh session, the clock started once the session is set up.
+// One level in a fresh session, timed by the level's own clock: from its game scene standing ready
+// (the game loads a level before the player starts it) to the end of the flow after it.
 Played PlayOnce(int level) {
   Played played;
   Session session;
-  const auto t0 = Clock::now();
   const auto records = session.Play(level, level);
-  played.wall = Seconds(t0, Clock::now());
   for (const auto& r : records) {
     played.simulated += r.simulatedSeconds;
+    played.wall += r.wallSeconds;
     played.won = played.won && r.won;
   }
   played.won = played.won && records.size() == 1;
@@ -222,7 +246,7 @@ BENCHMARK(BM_LevelPlayedByBot)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)
 void BM_LevelsInARowPlayedByBot(benchmark::State& state) {
   const int last = static_cast<int>(state.range(0));
   FrameTimes times;
-  const Played played = PlayLevels(state, 1, last, false, &times);
+  const Played played = PlayLevels(state, 1, last, &times);
   if (last != 20) return;
   bench_report::Report(state, {"levels 1-20 headless, simulated s per wall s", played.simulated / played.wall,
                                played.wall, "s", bench_report::Goal::AtLeast, 1400});
@@ -239,12 +263,6 @@ void BM_LevelsInARowPlayedByBot(benchmark::State& state) {
                                bench_report::Goal::AtMost, 2e-3 / times.median()});
 }
 BENCHMARK(BM_LevelsInARowPlayedByBot)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// From the first scene, with the loading scenes, adverts and dialogs of a real start.
-void BM_LevelsFromBootPlayedByBot(benchmark::State& state) {
-  PlayLevels(state, 1, static_cast<int>(state.range(0)), true);
-}
-BENCHMARK(BM_LevelsFromBootPlayedByBot)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
