@@ -3,6 +3,8 @@
 // they find, which at thousands of inputs a second is only noise), a scratch folder that is the
 // only place a target writes to, and a failed property check that libFuzzer reports like a crash,
 // saving the input that caused it.
+#include "engine/platform/Clock.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,13 @@ inline std::string Text(const std::uint8_t* data, std::size_t size) {
 
 // Before the first log line: the log reads its level once, when it starts.
 inline void QuietLogs() { setenv("BREVO_LOG", "off", 0); }
+
+// Quiet logs and one fixed time, so that an input takes the same path (trial expiries, day counts)
+// on every run.
+inline void QuietAtFixedTime() {
+  QuietLogs();
+  engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 12, 22, 10));
+}
 
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail = {}) {
   std::fprintf(stderr, "fuzz property failed: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),

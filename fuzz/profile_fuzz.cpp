@@ -5,7 +5,6 @@
 // asks of it.
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/platform/Clock.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "game/data/ConfigMan.hpp"
@@ -65,9 +64,7 @@ std::string LoadAndWriteBack(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  brevo::fuzz::QuietLogs();
-  // One fixed time, so that an input takes the same path (trial expiries, day counts) on every run.
-  engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 12, 22, 10));
+  brevo::fuzz::QuietAtFixedTime();
   return 0;
 }
 

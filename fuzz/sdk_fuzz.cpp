@@ -4,7 +4,6 @@
 // stay JSON) and its notifications file. The desktop SDK writes only into the scratch folder.
 #include "engine/core/Engine.hpp"
 #include "engine/core/JsonText.hpp"
-#include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "game/bridge/DesktopNotifications.hpp"
@@ -74,9 +73,7 @@ void Notifications(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  brevo::fuzz::QuietLogs();
-  // One fixed time, so that an input takes the same path (trial expiries, day counts) on every run.
-  engine::Clock::Fix(engine::Clock::LocalMillisOf(2026, 12, 22, 10));
+  brevo::fuzz::QuietAtFixedTime();
   return 0;
 }
 
