@@ -60,6 +60,10 @@ function(brevo_tests name folder)
   target_compile_options(test_${name} PRIVATE ${BREVO_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} brevo_testsupport GTest::gmock GTest::gtest_main)
+  # Every test reads the test framework and most reach the JSON reader through the fixtures: parsed
+  # once per program instead of once per file, which is most of a test file's build time.
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <functional> <memory>
+                            <string> <vector>)
   brevo_link_sanitizer_support(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
