@@ -4,6 +4,7 @@
 // against the Bullet step inside it, the worst frame of a run, and a cold first level against a
 // warm one.
 #include "bench/BenchReport.hpp"
+#include "bench/ScratchDir.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -79,13 +80,11 @@ struct FrameTimes {
 class Session {
  public:
   Session() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-bench-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
-    engine::DataDir::Set(dir_);
+    engine::DataDir::Set(dir_.path().string());
     engine_ = std::make_unique<engine::Engine>();
     engine_->Seed(SEED);
     root_ = std::make_unique<brevo::GameRoot>();
-    engine::KeyValueStore::Get().Open(dir_ + "/store.db");
+    engine::KeyValueStore::Get().Open(dir_.file("store.db"));
     engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
     brevo::LanguageChoice::ApplyStartLanguage();
     brevo::DesktopSdkSettings sdk;
@@ -103,8 +102,6 @@ class Session {
     root_.reset();
     engine::KeyValueStore::Get().Close();
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Plays the levels with the bot from the first scene; the records of the levels played.
@@ -174,7 +171,7 @@ class Session {
   static constexpr std::uint32_t SEED = 1;
   static constexpr float AD_SECONDS = 3.0f;  // the app's default
   static constexpr double SLOW_FRAME = 0.002;
-  std::string dir_;
+  bench::ScratchDir dir_{"brevo-bench"};
   std::string loadedThisFrame_;  // the scenes loaded in the frame being played
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<brevo::GameRoot> root_;

@@ -3,6 +3,7 @@
 // its first scene until the game scene stands ready, measured in the same process. The row is the
 // check ÷ the start without it (target: at most 0.05).
 #include "bench/BenchReport.hpp"
+#include "bench/ScratchDir.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
@@ -50,9 +51,8 @@ struct Start {
 
 Start OneStart() {
   Start out;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-bench-XXXXXX").string();
-  const std::string dir = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
-  engine::DataDir::Set(dir);
+  const bench::ScratchDir dir("brevo-bench");
+  engine::DataDir::Set(dir.path().string());
   {
     const auto t0 = std::chrono::steady_clock::now();
     auto engine = std::make_unique<engine::Engine>();
@@ -61,7 +61,7 @@ Start OneStart() {
     brevo::DesktopSdkSettings sdk;
     brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(sdk));
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
-    engine::KeyValueStore::Get().Open(dir + "/store.db");
+    engine::KeyValueStore::Get().Open(dir.file("store.db"));
     brevo::SetUpGame();
     engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
     engine->scenes().LoadScene(brevo::FIRST_SCENE);
@@ -78,8 +78,6 @@ Start OneStart() {
     root.reset();
     engine::KeyValueStore::Get().Close();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return out;
 }
 

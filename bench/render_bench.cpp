@@ -14,6 +14,7 @@
 //
 // Without a display SDL's offscreen driver is used.
 #include "bench/BenchReport.hpp"
+#include "bench/ScratchDir.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -253,9 +254,7 @@ void PassCounters(benchmark::State& state, const std::string& prefix, const engi
 class GameSession {
  public:
   GameSession() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "brevo-render-bench-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
-    engine::DataDir::Set(dir_);
+    engine::DataDir::Set(dir_.path().string());
     engine_ = std::make_unique<engine::Engine>();
     root_ = std::make_unique<brevo::GameRoot>();
     engine_->Seed(1);
@@ -263,7 +262,7 @@ class GameSession {
     brevo::AppState::Instance()->ScenePrefix = "Brevo_";
     brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(brevo::DesktopSdkSettings{}));
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
-    engine::KeyValueStore::Get().Open(dir_ + "/store.db");
+    engine::KeyValueStore::Get().Open(dir_.file("store.db"));
     brevo::SetUpGame();
     brevo::AutoPlayer::Options options;
     options.firstLevel = options.lastLevel = 1;
@@ -275,8 +274,6 @@ class GameSession {
     root_.reset();
     engine::KeyValueStore::Get().Close();
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   engine::Engine& engine() { return *engine_; }
@@ -284,7 +281,7 @@ class GameSession {
   bool botFinished() const { return bot_->finished(); }
 
  private:
-  std::string dir_;
+  bench::ScratchDir dir_{"brevo-render-bench"};
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<brevo::GameRoot> root_;
   brevo::AutoPlayer* bot_ = nullptr;

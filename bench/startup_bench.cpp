@@ -6,6 +6,7 @@
 //   loading scene, the game scene and its level), against the 5 ms a first frame may take, with a
 //   warm frame of the same game scene beside it.
 #include "bench/BenchReport.hpp"
+#include "bench/ScratchDir.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -59,10 +60,6 @@ double MillisSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-std::filesystem::path TempFolder(const char* stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
 
 // The app built beside this benchmark: build/<preset>/bench/startup_bench -> build/<preset>/app/brevo.
 std::filesystem::path AppBinary() {
@@ -93,8 +90,9 @@ double RunMillis(const std::vector<std::string>& args) {
 
 void BM_HeadlessStartUpVsHelp(benchmark::State& state) {
   const std::filesystem::path app = AppBinary();
-  const std::filesystem::path data = TempFolder("brevo-startup-bench");
-  if (app.empty() || !std::filesystem::exists(app) || data.empty()) {
+  const bench::ScratchDir scratch("brevo-startup-bench");
+  const std::filesystem::path& data = scratch.path();
+  if (app.empty() || !std::filesystem::exists(app)) {
     state.SkipWithError("the app binary (../app/brevo) or a temporary folder is missing");
     return;
   }
@@ -114,8 +112,6 @@ void BM_HeadlessStartUpVsHelp(benchmark::State& state) {
       headlessMs.push_back(s);
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
   if (failed) {
     state.SkipWithError("a run of the app failed");
     return;
@@ -130,13 +126,13 @@ BENCHMARK(BM_HeadlessStartUpVsHelp)->Unit(benchmark::kMillisecond)->Iterations(1
 // One game booted as `brevo --headless` boots it, with a fresh profile in a folder of its own.
 class BootedGame {
  public:
-  BootedGame() : dir_(TempFolder("brevo-startup-bench")) {
-    engine::DataDir::Set(dir_.string());
+  BootedGame() {
+    engine::DataDir::Set(dir_.path().string());
     engine_ = std::make_unique<engine::Engine>();
     engine_->Seed(1);
     root_ = std::make_unique<brevo::GameRoot>();
     brevo::AndroidUtils::SetSdk(std::make_unique<brevo::DesktopSdk>(brevo::DesktopSdkSettings{}));
-    engine::KeyValueStore::Get().Open((dir_ / "store.db").string());
+    engine::KeyValueStore::Get().Open(dir_.file("store.db"));
     brevo::SetUpGame();
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
     engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
@@ -147,8 +143,6 @@ class BootedGame {
     root_.reset();
     engine::KeyValueStore::Get().Close();
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   BootedGame(const BootedGame&) = delete;
   BootedGame& operator=(const BootedGame&) = delete;
@@ -161,7 +155,7 @@ class BootedGame {
   std::string activeScene() const { return engine_->scenes().activeScene().name(); }
 
  private:
-  std::filesystem::path dir_;
+  bench::ScratchDir dir_{"brevo-startup-bench"};
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<brevo::GameRoot> root_;
 };

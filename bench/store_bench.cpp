@@ -11,6 +11,8 @@
 // (0: never).
 #include "engine/platform/KeyValueStore.hpp"
 
+#include "bench/ScratchDir.hpp"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,26 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int BASELINE_WRITES = 300;
 
-// A folder on the same disk as the build (not a RAM-backed /tmp), removed at the end.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string tmpl = (std::filesystem::current_path() / "store-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    path_ = tmpl;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string Payload(int seed) {
   std::string s(1024, 'a');
@@ -82,12 +64,13 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 void BM_StoreWriteVsAtomicFile(benchmark::State& state) {
   const int checkpointEvery = static_cast<int>(state.range(0));
-  BenchDir dir;
+  // On the same disk as the build, not a RAM-backed /tmp.
+  const bench::ScratchDir dir("store-bench", std::filesystem::current_path());
 
   std::vector<double> baseline;
   baseline.reserve(BASELINE_WRITES);
-  const std::string target = dir.File("settings.json");
-  const std::string tmp = dir.File("settings.json.tmp");
+  const std::string target = dir.file("settings.json");
+  const std::string tmp = dir.file("settings.json.tmp");
   for (int i = 0; i < BASELINE_WRITES; ++i) {
     const std::string bytes = Payload(i);
     const auto t0 = Clock::now();
@@ -99,7 +82,7 @@ void BM_StoreWriteVsAtomicFile(benchmark::State& state) {
   }
 
   engine::KeyValueStore store;
-  if (!store.Open(dir.File("settings.db"))) {
+  if (!store.Open(dir.file("settings.db"))) {
     state.SkipWithError("the store did not open");
     return;
   }
