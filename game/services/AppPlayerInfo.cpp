@@ -29,6 +29,10 @@ bool ReadCounts(const Json& object, AppPlayerInfo& info, std::string& error) {
       error = "playCount of " + name + " is not a whole number: " + count.dump();
       return false;
     }
+    if (count.get<int>() < 0) {
+      error = "playCount of " + name + " is negative: " + count.dump();
+      return false;
+    }
     info.playCount.emplace_back(name, count.get<int>());
   }
   return true;

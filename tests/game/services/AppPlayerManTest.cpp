@@ -82,6 +82,7 @@ TEST(AppPlayerManBrokenRecordTest, IsSetAsideAndReplacedByANewRecord) {
       R"({"playCount":{"Brevo":1.5}})",
       R"({"playCount":{"Brevo":1},"latestPlayApp":"Brevo"})",
       R"({"playCount":{"Brevo":99999999999}})",
+      R"({"playCount":{"Zintar":4,"Brevo":-2}})",
   };
   for (const char* text : cases) {
     engine::Engine engine;
