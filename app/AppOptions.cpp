@@ -15,6 +15,7 @@ namespace brevo::app {
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   AppOptions o;
   CLI::App cli{"Brevo: slice fruit with a spinning blade"};
+  cli.footer("brevo sim --help: play bot sessions headless and write a balancing report");
   cli.add_flag("--headless", o.headless, "Run without a window: null renderer, fixed frame time, no sleeping");
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", o.dataDir, "Folder for the profile store and every file the game writes "
