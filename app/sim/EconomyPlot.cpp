@@ -141,13 +141,13 @@ Chart EconomyChart(const Summary& s) {
   Chart c;
   c.firstLevel = s.firstLevel;
   c.levels = static_cast<int>(s.levels.size());
-  c.title = fmt::format("Economy of levels {}-{}: {} bot sessions", s.firstLevel, s.lastLevel, s.soundSessions());
+  c.title = fmt::format("Economy of levels {}-{}: {} bot runs", s.firstLevel, s.lastLevel, s.soundSessions());
   Series mean{Series::Kind::Line, "mean", BLUE, {}, {}};
   Series spread{Series::Kind::Band, "least to most", BLUE, {}, {}};
   Series total{Series::Kind::Line, "total gained (mean)", BLUE, {}, {}};
   Series totalSpread{Series::Kind::Band, "least to most", BLUE, {}, {}};
   Series held{Series::Kind::DashedLine, "balance held after purchases", ORANGE, {}, {}};
-  Series wins{Series::Kind::Bars, "sessions that won the level", GREEN, {}, {}};
+  Series wins{Series::Kind::Bars, "runs that won the level", GREEN, {}, {}};
   for (const LevelSummary& l : s.levels) {
     mean.y.push_back(l.earned.mean);
     spread.y.push_back(l.earned.max);

@@ -77,19 +77,19 @@ int RunSimCommand(int argc, char** argv) {
     o.childArgs.assign(dash + 1, args.end());
     args.erase(dash, args.end());
   }
-  CLI::App cli{"Plays bot sessions headless and writes a balancing report (report.md, economy.svg, economy.png). "
-               "Arguments after -- go to every session."};
+  CLI::App cli{"Plays bot runs headless and writes a balancing report (report.md, economy.svg, economy.png). "
+               "Arguments after -- go to every run."};
   cli.name("brevo sim");
-  cli.add_option("--levels", o.levels, "Levels every session plays, A-B (default: the whole level table)");
-  cli.add_option("--runs", o.runs, "Number of sessions (default 8)")->check(CLI::Range(1, 10000));
-  cli.add_option("--seed", o.seed, "Seed of the first session; session i plays with seed + i (default 1)");
-  cli.add_option("--out", o.out, "Folder for the report, the plot and each session's log")->required();
-  cli.add_option("--jobs", o.jobs, "Sessions at once (default: the machine's cores)")->check(CLI::Range(1, 1024));
+  cli.add_option("--levels", o.levels, "Levels every run plays, A-B (default: the whole level table)");
+  cli.add_option("--runs", o.runs, "Number of bot runs (default 8)")->check(CLI::Range(1, 10000));
+  cli.add_option("--seed", o.seed, "Seed of the first run; run i plays with seed + i (default 1)");
+  cli.add_option("--out", o.out, "Folder for the report, the plot and each run's log")->required();
+  cli.add_option("--jobs", o.jobs, "Runs at once (default: the machine's cores)")->check(CLI::Range(1, 1024));
   cli.add_option("--session-levels", o.sessionLevels,
                  "Levels a player plays a day, for the days to own every skin (default 5)")
       ->check(CLI::Range(1, 10000));
-  cli.add_option("--assets-dir", o.assetsDir, "Read the game's assets from this folder (the sessions too)");
-  cli.add_option("--exe", o.exe, "The game program the sessions run (default this one), to weigh another build");
+  cli.add_option("--assets-dir", o.assetsDir, "Read the game's assets from this folder (the runs too)");
+  cli.add_option("--exe", o.exe, "The game program the runs start (default this one), to weigh another build");
   std::vector<const char*> cargs{"brevo sim"};
   for (const std::string& a : args) cargs.push_back(a.c_str());
   try {
@@ -167,10 +167,10 @@ int RunSimCommand(int argc, char** argv) {
     std::cerr << "brevo sim: cannot write the report into " << out.string() << "\n";
     return 2;
   }
-  std::cerr << fmt::format("brevo sim: {} of {} sessions sound; report in {}\n", summary.soundSessions(),
+  std::cerr << fmt::format("brevo sim: {} of {} runs sound; report in {}\n", summary.soundSessions(),
                            summary.sessions, (out / "report.md").string());
   for (const SessionFailure& f : summary.failures) {
-    std::cerr << fmt::format("brevo sim: session with seed {} failed: {} (log: {})\n", f.seed, f.reason,
+    std::cerr << fmt::format("brevo sim: run with seed {} failed: {} (log: {})\n", f.seed, f.reason,
                              (runsDir / ("seed-" + std::to_string(f.seed)) / "stderr.log").string());
   }
   return summary.failures.empty() ? 0 : 1;

@@ -25,10 +25,10 @@ void SimProgress::SessionDone(const RunOutcome& r, int finished) {
       r.ok() ? fmt::format("{} levels, {} won", r.lines.size(), won) : fmt::format("FAILED: {}", r.failure);
   if (terminal_) {
     // A failure stays on the screen above the bar; a sound session only moves the bar.
-    if (!r.ok()) out_ << "\r\033[K" << fmt::format("session with seed {} {}\n", r.seed, what);
+    if (!r.ok()) out_ << "\r\033[K" << fmt::format("run with seed {} {}\n", r.seed, what);
     Draw();
   } else {
-    out_ << fmt::format("session {}/{} (seed {}): {}\n", finished, sessions_, r.seed, what) << std::flush;
+    out_ << fmt::format("run {}/{} (seed {}): {}\n", finished, sessions_, r.seed, what) << std::flush;
   }
 }
 
@@ -41,7 +41,7 @@ void SimProgress::Draw() {
   const int filled = std::clamp(levelsDone_ * BAR_WIDTH / levels_, 0, BAR_WIDTH);
   out_ << "\r\033[K[" << std::string(static_cast<std::size_t>(filled), '#')
        << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') << "] "
-       << fmt::format("{:3}%  {}/{} levels  {}/{} sessions done", levelsDone_ * 100 / levels_, levelsDone_, levels_,
+       << fmt::format("{:3}%  {}/{} levels  {}/{} runs done", levelsDone_ * 100 / levels_, levelsDone_, levels_,
                       finished_, sessions_)
        << (failed_ > 0 ? fmt::format(", {} failed", failed_) : std::string()) << std::flush;
   drawn_ = true;

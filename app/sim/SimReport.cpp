@@ -13,17 +13,17 @@ std::string LevelOr(const std::optional<int>& level, const Summary& s) {
 }
 
 void Overview(std::string& out, const Summary& s, const ReportContext& c) {
-  out += fmt::format("# Balancing report: levels {}–{}, {} bot sessions\n\n", s.firstLevel, s.lastLevel, s.sessions);
+  out += fmt::format("# Balancing report: levels {}–{}, {} bot runs\n\n", s.firstLevel, s.lastLevel, s.sessions);
   out += fmt::format("Made by `{}`. ", c.command);
   if (!s.seeds.empty()) {
     out += fmt::format("Seeds {}–{}, one fresh profile each. ", s.seeds.front(), s.seeds.back());
   }
-  out += fmt::format("{} of {} sessions are sound and make every figure below.\n\n", s.soundSessions(), s.sessions);
-  out += "A session is one headless bot run over the levels from a fresh profile: it plays every level in "
+  out += fmt::format("{} of {} runs are sound and make every figure below.\n\n", s.soundSessions(), s.sessions);
+  out += "A run is the game started headless with the bot playing the levels from a fresh profile: it plays every level in "
          "order, takes every video, spins the wheel, opens every chest and buys the reward upgrade while its "
          "diamonds pay for it. The plot of these figures is `economy.svg` (and `economy.png`).\n\n";
   if (s.failures.empty()) return;
-  out += "## Failed sessions\n\n| seed | what happened |\n|---:|---|\n";
+  out += "## Failed runs\n\n| seed | what happened |\n|---:|---|\n";
   for (const SessionFailure& f : s.failures) out += fmt::format("| {} | {} |\n", f.seed, f.reason);
   out += fmt::format("\nTheir logs are in `{}/seed-<seed>/stderr.log`; they are left out of every figure.\n\n",
                      c.runsDir);
@@ -31,10 +31,10 @@ void Overview(std::string& out, const Summary& s, const ReportContext& c) {
 
 void Earnings(std::string& out, const Summary& s) {
   out += "## Diamonds earned per level\n\n"
-         "What a session gained from the start of the level's run to the start of the next level's run (after the "
+         "What a run gained from the start of the level's run to the start of the next level's run (after the "
          "last level: until the flow after it was over): the level's reward and whatever the dialogs after it "
          "gave (videos, wheel, chests, daily bonus), before anything was spent. "
-         "Spread over the sessions: standard deviation, least and most. *Total* is everything gained from the "
+         "Spread over the runs: standard deviation, least and most. *Total* is everything gained from the "
          "start; *held* is the balance the bot kept after its purchases.\n\n"
          "| level | mean | deviation | least | most | total (mean) | held (mean) |\n"
          "|---:|---:|---:|---:|---:|---:|---:|\n";
@@ -44,18 +44,18 @@ void Earnings(std::string& out, const Summary& s) {
   }
   double all = 0.0;
   for (const LevelSummary& l : s.levels) all += l.earned.mean;
-  out += fmt::format("\nOver the {} levels a session earns {:.0f} diamonds on average, {:.0f} a level.\n\n",
+  out += fmt::format("\nOver the {} levels a run earns {:.0f} diamonds on average, {:.0f} a level.\n\n",
                      s.levels.size(), all, s.levels.empty() ? 0.0 : all / static_cast<double>(s.levels.size()));
 }
 
 void Purchases(std::string& out, const Summary& s) {
   out += "## When purchases become affordable\n\n"
-         "The level after which a session's earnings from a fresh profile cover a purchase together with every "
+         "The level after which a run's earnings from a fresh profile cover a purchase together with every "
          "earlier one of its kind (*total*), for a player who saves for that line alone: each upgrade's prices "
          "from `UpgradeConfigs`, and one random skin unlock for every skin a fresh profile lacks (the store's "
-         "price; the unlocks in between are left out). *Median* is the level by which half the sessions could pay; \"after\" means not within the "
+         "price; the unlocks in between are left out). *Median* is the level by which half the runs could pay; \"after\" means not within the "
          "levels played.\n\n"
-         "| purchase | price | total | median level | earliest | latest | sessions able |\n"
+         "| purchase | price | total | median level | earliest | latest | runs able |\n"
          "|---|---:|---:|---:|---:|---:|---:|\n";
   for (const auto& [p, a] : s.purchases) {
     // Every upgrade step; of the unlocks, the first few, every fifth and the one that completes the store.
@@ -71,8 +71,8 @@ void Skins(std::string& out, const Summary& s) {
   const int missing = std::max(0, t.skinCount - t.skinsAtStart);
   out += "## Days to own every skin\n\n";
   out += fmt::format(
-      "A *session* here is one day's play of {} levels, about {:.0f} s of runs at the median {:.1f} s a level "
-      "(the flow between levels not counted). Day *d* plays the next {} levels and earns their mean diamonds "
+      "A *session* is one day's play of {} levels (`--session-levels`), about {:.0f} s in the levels themselves "
+      "at the runs' median {:.1f} s a level (the dialogs between levels not counted). Day *d* plays the next {} levels and earns their mean diamonds "
       "from the table above; levels past level {} earn {:.0f} each, the mean of the last {} measured levels. ",
       s.plan.sessionLevels, s.plan.sessionLevels * s.medianSecondsPerLevel, s.medianSecondsPerLevel,
       s.plan.sessionLevels, s.lastLevel, s.plan.laterLevelDiamonds,
@@ -84,13 +84,13 @@ void Skins(std::string& out, const Summary& s) {
       "other ways to a skin (the skin progress after a win, the wheel, the chests) are left out, so this is the "
       "longest way round.\n\n",
       t.calendar.size(),
-      s.plan.firstDayClaimed ? "; the first day's claim is already in the measured session, which met the daily "
+      s.plan.firstDayClaimed ? "; the first day's claim is already in the measured runs, which met the daily "
                                "bonus"
                              : "",
       t.randomUnlockCost);
   out += fmt::format("- skins: {}, owned at the start: {}, to get: {}\n", t.skinCount, t.skinsAtStart, missing);
   if (s.soundSessions() == 0) {
-    out += "- no sound session, so no estimate\n\n";
+    out += "- no sound run, so no estimate\n\n";
     return;
   }
   if (s.skinDays.days) {

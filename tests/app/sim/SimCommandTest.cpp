@@ -53,15 +53,15 @@ TEST(SimCommand, BotSessionsWriteTheReportAndItsPlot) {
                                           out.path().string(), "--", "--server-config-url",
                                           "http://127.0.0.1:9/union_malvict/game.html"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  // Not a terminal here: a plain line per finished session, no bar.
+  // Not a terminal here: a plain line per finished run, no bar.
   EXPECT_NE(r.output.find("(seed 4): 3 levels"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("(seed 5): 3 levels"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find('\r'), std::string::npos) << r.output;
 
   const std::string report = ReadFile(out.path() / "report.md");
   for (const std::string& section : SECTIONS) EXPECT_NE(report.find(section), std::string::npos) << section;
-  EXPECT_NE(report.find("2 of 2 sessions are sound"), std::string::npos) << report;
-  EXPECT_EQ(report.find("## Failed sessions"), std::string::npos) << report;
+  EXPECT_NE(report.find("2 of 2 runs are sound"), std::string::npos) << report;
+  EXPECT_EQ(report.find("## Failed runs"), std::string::npos) << report;
   EXPECT_NE(report.find("| RewardCount #1 |"), std::string::npos) << report;
   EXPECT_NE(report.find("| random skin unlock #1 | 1500 | 1500 |"), std::string::npos) << report;
   EXPECT_NE(report.find("every skin is owned after"), std::string::npos) << report;
@@ -137,10 +137,10 @@ TEST(SimCommand, AFailedSessionIsReportedWithItsSeedAndTheOthersCount) {
   EXPECT_NE(r.output.find("(seed 7): FAILED: crashed (signal 11"), std::string::npos) << r.output;
 
   const std::string report = ReadFile(out / "report.md");
-  EXPECT_NE(report.find("## Failed sessions"), std::string::npos) << report;
+  EXPECT_NE(report.find("## Failed runs"), std::string::npos) << report;
   EXPECT_NE(report.find("| 6 | malformed line"), std::string::npos) << report;
   EXPECT_NE(report.find("| 7 | crashed"), std::string::npos) << report;
-  EXPECT_NE(report.find("1 of 3 sessions are sound"), std::string::npos) << report;
+  EXPECT_NE(report.find("1 of 3 runs are sound"), std::string::npos) << report;
   // Only seed 5 counts: 100, 150 and 50 earned, 300 in total, level 3 lost.
   EXPECT_NE(report.find("| 2 | 150 | 0 | 150 | 150 | 250 | 250 |"), std::string::npos) << report;
   EXPECT_NE(report.find("| 3 | 0 | 1 | 0% |"), std::string::npos) << report;

@@ -26,14 +26,14 @@ TEST(SimProgress, TerminalRedrawsOneBarAndKeepsFailuresAboveIt) {
   p.SessionDone(Outcome(8, 3), 2);
   p.Finish();
   const std::string text = out.str();
-  EXPECT_NE(text.find("\r\033[K[###############...............]  50%  3/6 levels  0/2 sessions done"),
+  EXPECT_NE(text.find("\r\033[K[###############...............]  50%  3/6 levels  0/2 runs done"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\r\033[Ksession with seed 7 FAILED: crashed (signal 11)\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[##############################] 100%  6/6 levels  2/2 sessions done, 1 failed\n"),
+  EXPECT_NE(text.find("\r\033[Krun with seed 7 FAILED: crashed (signal 11)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[##############################] 100%  6/6 levels  2/2 runs done, 1 failed\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(text.find("seed 8"), std::string::npos) << "a sound session only moves the bar";
+  EXPECT_EQ(text.find("seed 8"), std::string::npos) << "a sound run only moves the bar";
   EXPECT_EQ(text.back(), '\n');
 }
 
@@ -44,7 +44,7 @@ TEST(SimProgress, ElsewhereOnePlainLinePerSession) {
   p.SessionDone(Outcome(8, 3), 1);
   p.SessionDone(Outcome(7, 1, "exited with code 3"), 2);
   p.Finish();
-  EXPECT_EQ(out.str(), "session 1/2 (seed 8): 3 levels, 2 won\nsession 2/2 (seed 7): FAILED: exited with code 3\n");
+  EXPECT_EQ(out.str(), "run 1/2 (seed 8): 3 levels, 2 won\nrun 2/2 (seed 7): FAILED: exited with code 3\n");
 }
 
 }  // namespace
