@@ -32,6 +32,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (with --frames N: frame N) and exit");
   cli.add_option("--scene", o.scene, "Start in this scene (a scene file under assets/Scenes) to preview it");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play (through the same touches a player makes)");
+  cli.add_option("--bot", o.bot, "Which bot --autoplay starts: steer (the default) or idle (the starting drag only, "
+                              "never steers)")
+      ->check(CLI::IsMember({"steer", "idle"}));
   cli.add_flag("--debug", o.debug, "Developers' tools: the clear buttons that wipe the stored profile and settings, and the level select");
   std::string levels;
   auto* levelsOpt = cli.add_option("--levels", levels, "Levels the bot plays, e.g. 1-10 (default 1-10)");

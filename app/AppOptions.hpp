@@ -22,6 +22,7 @@ struct AppOptions {
   std::string screenshot;  // write a PNG of the last frame here
   std::string scene;  // start in this scene instead of the boot scene (designers' previews)
   bool autoplay = false;
+  std::string bot = "steer";  // steer | idle: which bot --autoplay starts
   bool debug = false;  // the developers' tools: the store-wiping clear buttons and the level select
   int firstLevel = 1;
   int lastLevel = 10;

@@ -178,6 +178,7 @@ int GameHost::Run() {
     AutoPlayer::Options bot;
     bot.firstLevel = options_.firstLevel;
     bot.lastLevel = options_.lastLevel;
+    bot.steers = options_.bot != "idle";
     AutoPlayer::Install(bot);
   }
   if (!engine.scenes().LoadScene(options_.scene.empty() ? FIRST_SCENE : options_.scene)) return 2;

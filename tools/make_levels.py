@@ -6,14 +6,19 @@ fruit, gold and obstacles on it, bends, the multiplier steps and the finish). Th
 sections out along the road and writes the object templates the game loads:
 
   assets/Brevo/Prefabs/Levels/Level <n>.json    the levels
+  assets/Brevo/Config/LevelConfigs.json         the level table, one row per level written
   assets/Brevo/Prefabs/Blade.json               the blade (gear, body, contact routers, trail)
   assets/Brevo/Prefabs/Fruits/Fruit <k>.json    one fruit of each kind 1..16
   assets/Brevo/Prefabs/Props/*.json             gold, key, door, saw, spikes, finish
   assets/Brevo/Prefabs/BombFuse.json            the juice burst of a cut fruit
   assets/Brevo/Prefabs/GoldAnim.json            the gold icon that flies to the diamond counter
 
+Levels 1-10 are written out below; later ones are composed by tools/level_plan.py, which also
+checks every level before it is laid out and refuses one with no way through (the tool then stops
+with the level and the reason).
+
 Run it from anywhere: python3 tools/make_levels.py [--out DIR]. The output depends only on this
-file, so running it twice gives the same bytes.
+file and level_plan.py, so running it twice gives the same bytes.
 
 Road frame: the blade starts at the origin heading +z; x is the lateral offset (the blade keeps
 within +-1 of the middle, the road is 3 wide). A section's item at (s, x) stands s units along the
@@ -25,6 +30,8 @@ import json
 import math
 import os
 import sys
+
+import level_plan
 
 # ---------------------------------------------------------------------------------------------
 # Names of the procedural models (game/play/models registers them under these paths).
@@ -67,7 +74,7 @@ FINISH_PREFAB = PREFABS + "Props/Finish"
 # ---------------------------------------------------------------------------------------------
 # Sizes shared with the run controller's defaults (road half-width for the blade: 1).
 
-ROAD_WIDTH = 3.0
+ROAD_WIDTH = level_plan.ROAD_WIDTH
 ROAD_THICKNESS = 0.3
 BEND_RADIUS = 3.0
 BLADE_RADIUS = 0.5
@@ -108,7 +115,8 @@ FRUIT_NAMES = {1: "Apple", 2: "Pear", 3: "Coconut", 4: "Lime", 5: "Lemon", 6: "B
                8: "Banana", 9: "Watermelon", 10: "DragonFruit", 11: "Pineapple", 12: "Strawberry", 13: "Kiwi",
                14: "Peach", 15: "Mango", 16: "Pumpkin"}
 DOOR_PIECES = 9
-MOVER_TOP_SPEED = 1.4
+MOVER_TOP_SPEED = level_plan.MOVER_TOP_SPEED
+MOVER_RADIUS = level_plan.MOVER_RADIUS
 # A fruit is cut by the vertical plane along the blade's edge, so a touch must leave that plane
 # inside the skin: the trigger stays in from the skin by the blade's half thickness, by the distance
 # at which the physics already reports a touch (0.01) with some room (TOUCH_SLACK), and by the depth
@@ -465,15 +473,17 @@ def item_wall(road, s, gap_x, gap=1.8):
                      ]))
 
 
-def item_mover(road, s, speed=1.2):
-    """A small saw running from side to side across the whole road; there is always room beside
-    it at this speed, on one side or the other. Only before the first bend, since it keeps to
-    world x."""
+def item_mover(road, s, speed=1.2, x=0.0):
+    """A small saw running from side to side across the whole road, starting at x; there is always
+    room beside it at this speed, on one side or the other. Only before the first bend, since it
+    keeps to world x."""
     if road.bends:
         raise ValueError("a side-to-side mover must stand before the first bend")
     if abs(speed) > MOVER_TOP_SPEED:
         raise ValueError("a mover faster than %.1f can leave no way past" % MOVER_TOP_SPEED)
-    road.add(obj(road.name("Mover"), template=SAW_PREFAB, pos=road.at(s, 0, 0.3), yaw=road.yaw, scale=0.5,
+    if abs(x) > ROAD_WIDTH / 2 - MOVER_RADIUS:
+        raise ValueError("a mover at x %.2f would start off the road" % x)
+    road.add(obj(road.name("Mover"), template=SAW_PREFAB, pos=road.at(s, x, 0.3), yaw=road.yaw, scale=0.5,
                  components=[{"type": "PencilMoveLeftRight", "xLimit": ROAD_WIDTH / 2, "moveSpeed": speed}]))
 
 
@@ -546,7 +556,8 @@ def steps(road, hazards=()):
     road.advance(steps_length())
 
 
-def build_level(number, sections):
+def build_level(number, sections, hazards=()):
+    check_level(number, sections, hazards)
     road = Road()
     road.straight(START_BACK)
     road.advance(START_BACK)
@@ -563,7 +574,6 @@ def build_level(number, sections):
             continue
         raise ValueError("level %d: unknown section %r" % (number, sec[0]))
     # The steps, the finish behind the last one and a run-out ending in a wall.
-    hazards = STEP_HAZARDS.get(number, ())
     road.straight(steps_length())
     steps(road, hazards)
     road.add(obj("Finish", template=FINISH_PREFAB, pos=road.at(0.5, 0), yaw=road.yaw))
@@ -584,7 +594,8 @@ def build_level(number, sections):
 # The levels. Levels 1-3 are straight and keep the middle line clear; later ones bend, put
 # obstacles in the way with a gap to steer through, and lay the fruit along the safe line.
 
-S = "straight"
+S = level_plan.S
+check_distinct = level_plan.check_distinct
 EDGE = 1.2  # a saw this far out leaves the middle line clear
 LEVELS = {
     1: [(S, 40, [("line", 4, 1, 5, 0.0), ("gold", 12, 0.0, 2), ("arc", 18, 4, 6, -0.8, 0.8),
@@ -592,10 +603,13 @@ LEVELS = {
     2: [(S, 44, [("zigzag", 4, 12, 6, 0.6), ("door", 14), ("gold", 17, 0.5, 3), ("key", 20.6, 0.5),
                  ("line", 22, 5, 4, -0.6),
                  ("line", 22, 5, 4, 0.6), ("saw", 34, EDGE), ("line", 33, 13, 3, -0.6)])],
+    # Three saws cross the road at different times: whenever the run starts, one of them is on
+    # the middle line as the blade comes by, so this straight level already asks for steering.
     3: [(S, 48, [("row", 4, 2, [-0.7, 0.0, 0.7]), ("arc", 8, 14, 7, 0.8, -0.8), ("gold", 18, -0.7, 3),
+                 ("mover", 10, 1.0, 0.85), ("mover", 16, 1.0, -1.2), ("mover", 22, 1.0, -0.85),
                  ("saw", 26, -EDGE), ("line", 24, 6, 4, 0.7), ("door", 32), ("zigzag", 36, 15, 6, 0.5)])],
-    4: [(S, 26, [("line", 3, 9, 4, 0.0), ("saw", 14, -0.75), ("line", 12, 3, 4, 0.7), ("gold", 20, 0.0, 2),
-                 ("key", 22.6, 0.0)]),
+    4: [(S, 26, [("line", 3, 9, 4, 0.0), ("saw", 9.5, -0.3), ("saw", 14, -0.75), ("line", 12, 3, 4, 0.7),
+                 ("gold", 20, 0.0, 2), ("key", 22.6, 0.0)]),
         ("bend", "L"),
         (S, 26, [("zigzag", 3, 10, 6, 0.6), ("wall", 14, 0.4), ("line", 16, 11, 4, 0.4)])],
     5: [(S, 30, [("arc", 3, 8, 6, -0.7, 0.7), ("mover", 13), ("line", 16, 16, 4, 0.0), ("door", 24)]),
@@ -638,31 +652,20 @@ STEP_HAZARDS = {
 }
 
 
-# About one key every second or third level: 2, 4, 7 and 10 above, these among the later ones.
-LATER_KEY_LEVELS = (12, 14, 17, 19)
-
-
-def later_level(n):
-    """Levels 11-20 recombine the sections above with harder pieces, reproducibly by number."""
-    base = LEVELS[4 + (n - 11) % 7]
-    # The keys go with the level numbers, not with the sections taken over.
-    out = [tuple(sec) if sec[0] != S else (S, sec[1], [it for it in sec[2] if it[0] != "key"]) for sec in base]
-    # Every later level ends its road with a gate of walls that shift from side to side.
-    gate = (S, 22, [("wall", 4, 0.5 if n % 2 else -0.5), ("line", 5, 1 + n % 16, 3, 0.5 if n % 2 else -0.5),
-                    ("wall", 12, -0.5 if n % 2 else 0.5), ("line", 13, 1 + (n + 5) % 16, 3, -0.5 if n % 2 else 0.5),
-                    ("gold", 18, 0.0, 2)] + ([("key", 20.6, 0.0)] if n in LATER_KEY_LEVELS else []))
-    out.append(("bend", "L" if n % 2 else "R"))
-    out.append(gate)
-    return out
+def check_level(number, sections, hazards=()):
+    level_plan.check_level(number, sections, hazards, steps_length())
 
 
 def all_levels():
     levels = dict(LEVELS)
-    for n in range(11, 21):
-        levels[n] = later_level(n)
-        if n % 3 == 0:
-            STEP_HAZARDS.setdefault(n, [("saw", 10, 0.75 if n % 2 else -0.75)])
-    return levels
+    hazards = dict(STEP_HAZARDS)
+    for n in range(level_plan.COMPOSED_FROM, level_plan.LAST_LEVEL + 1):
+        levels[n] = level_plan.composed_level(n)
+        h = level_plan.composed_step_hazards(n)
+        if h:
+            hazards[n] = h
+    level_plan.check_distinct(levels)
+    return levels, hazards
 
 
 # ---------------------------------------------------------------------------------------------
@@ -692,14 +695,24 @@ def main(argv):
     write(os.path.join(prefabs, "Props", "Saw.json"), saw_prefab())
     write(os.path.join(prefabs, "Props", "Spikes.json"), spikes_prefab())
     write(os.path.join(prefabs, "Props", "Finish.json"), finish_prefab())
-    levels = all_levels()
+    try:
+        levels, hazards = all_levels()
+    except ValueError as e:
+        print("make_levels: %s" % e, file=sys.stderr)
+        return 1
     for n in sorted(levels):
         try:
-            data = build_level(n, levels[n])
+            data = build_level(n, levels[n], hazards.get(n, ()))
         except (ValueError, KeyError, TypeError) as e:
             print("make_levels: level %d: %s" % (n, e), file=sys.stderr)
             return 1
         write(os.path.join(prefabs, "Levels", "Level %d.json" % n), data)
+    # The level table lists exactly the levels written; the game checks the two agree at start-up.
+    table = "[\n" + ",\n".join('  {"id": %d}' % n for n in sorted(levels)) + "\n]\n"
+    config = os.path.join(out, "Brevo", "Config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "LevelConfigs.json"), "w", encoding="utf-8") as f:
+        f.write(table)
     print("make_levels: %d levels written to %s" % (len(levels), os.path.join(prefabs, "Levels")))
     return 0
 

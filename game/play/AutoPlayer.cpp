@@ -54,6 +54,12 @@ std::string AutoPlayer::ToJson(const LevelRecord& r) {
   j["diamonds"] = r.diamonds;
   j["simulated_seconds"] = std::round(r.simulatedSeconds * 1000.0) / 1000.0;
   j["wall_seconds"] = std::round(r.wallSeconds * 1000.0) / 1000.0;
+  j["steering_pixels"] = std::round(r.steeringPixels * 10.0) / 10.0;
+  if (r.closestPass) {
+    j["closest_pass"] = std::round(static_cast<double>(*r.closestPass) * 1000.0) / 1000.0;
+  } else {
+    j["closest_pass"] = nullptr;
+  }
   j["dialogs"] = r.dialogs;
   j["upgrades"] = r.upgrades;
   return j.dump();
@@ -162,6 +168,12 @@ void AutoPlayer::Starting(BrevoGameView& view) {
 void AutoPlayer::Steer(BrevoGameView& view) {
   engine::GameObject* blade = view.player.Get();
   engine::Rigidbody* body = view.playerRb();
+  MeasurePass(blade);
+  if (!options.steers) {
+    // The idle bot lets go after the starting drag: nothing it does moves the blade sideways.
+    Lift();
+    return;
+  }
   if (!blade || !body || view.steering().isBend()) {
     // The track turns under the blade; nothing to steer until it runs straight again.
     MoveFinger(0.0f);
@@ -170,10 +182,19 @@ void AutoPlayer::Steer(BrevoGameView& view) {
   const glm::vec3 pos = blade->transform()->position();
   steering_.Scan(pos, view.playerVelocity().z, AutoSteering::LOOK_AHEAD, ahead_);
   targetX_ = AutoSteering::ChooseTarget(pos.x, ahead_, view.RoadMoveMaxOffset);
-  MoveFinger(AutoSteering::FingerOffset(pos.x, body->velocity().x, targetX_, view));
+  const float limit = AutoSteering::Alongside(pos.x, ahead_) ? AutoSteering::ALONGSIDE_SPEED : AutoSteering::STEER_SPEED;
+  MoveFinger(AutoSteering::FingerOffset(pos.x, body->velocity().x, targetX_, view, limit));
+}
+
+void AutoPlayer::MeasurePass(engine::GameObject* blade) {
+  if (!blade) return;
+  const std::optional<float> room = steering_.ClosestObstacle(*blade);
+  if (room && (!current_.closestPass || *room < *current_.closestPass)) current_.closestPass = room;
 }
 
 void AutoPlayer::Finish(BrevoGameView& view) {
+  // The blade stopped where it met the obstacle, if any: that meeting is the closest pass.
+  MeasurePass(view.player.Get());
   current_.won = view.gameStep() == GameStep::Win;
   current_.fruit = view.collectedFruit();
   current_.multiplier = view.rewardMulti();
@@ -279,6 +300,7 @@ void AutoPlayer::MoveFinger(float dx) {
     return;
   } else {
     finger_.x += dx;
+    current_.steeringPixels += std::fabs(dx);
   }
   input.InjectMove(FINGER, finger_);
 }

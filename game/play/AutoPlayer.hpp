@@ -5,7 +5,9 @@
 // run while its diamonds pay for it. It prints one JSON line per level to stdout, once the flow
 // after the level is over: when the next level's run starts, or after the last level when the
 // next game view stands with no dialog open. Then it asks the engine to quit: 0 when every level
-// was won, 1 otherwise.
+// was won, 1 otherwise. An idle bot (Options::steers false) only makes the starting drag, so what a
+// level asks of a player shows in what it loses. Each line measures the level's difficulty as the
+// bot met it: how far the finger moved sideways and how close the blade came to an obstacle.
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "game/play/AutoDialogs.hpp"
@@ -31,6 +33,8 @@ class AutoPlayer : public engine::Component {
     int lastLevel = 10;
     // A level not over after this much game time counts as lost.
     float levelTimeout = 300.0f;
+    // False: the idle bot, which only makes the starting drag and then lets the blade run.
+    bool steers = true;
   };
 
   struct LevelRecord {
@@ -42,6 +46,11 @@ class AutoPlayer : public engine::Component {
     std::int32_t diamonds = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    // Sideways finger travel in the run, in pixels: how much steering the level asked for.
+    double steeringPixels = 0.0;
+    // The least room between the blade's collider and an obstacle's over the run (world units);
+    // none when no obstacle came within the bot's sight.
+    std::optional<float> closestPass;
     // The dialogs opened from this level's run (the first level: from the bot's start) to the
     // next level's run, by template name, in order; and the upgrades bought in that time.
     std::vector<std::string> dialogs;
@@ -81,6 +90,8 @@ class AutoPlayer : public engine::Component {
   void Starting(BrevoGameView& view);
   void Steer(BrevoGameView& view);
   void Finish(BrevoGameView& view);
+  // Keeps the least room met so far between the blade and an obstacle.
+  void MeasurePass(engine::GameObject* blade);
   // The level's view went away: its numbers are final; its line waits for the flow after it.
   void EndLevel();
   // Prints the finished level's line with what the flow after it met.

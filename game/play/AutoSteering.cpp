@@ -27,9 +27,9 @@ constexpr float TOO_LATE = 0.2f;
 // Obstacles count until the blade's back is clear of them by this much.
 constexpr float BEHIND_MARGIN = 0.3f;
 constexpr float PREDICT_STEP = 0.02f;
+constexpr float ALONGSIDE_TRAIL = 0.25f;
 // Target speed per unit of distance to the target, its limit, and how fast to reach it.
 constexpr float STEER_GAIN = 8.0f;
-constexpr float STEER_SPEED = 6.0f;
 constexpr float STEER_TAU = 0.1f;
 constexpr float MAX_FINGER_PIXELS = 40.0f;
 
@@ -133,6 +133,9 @@ glm::vec2 PredictMover(const PencilMoveLeftRight& mover, float x, float from, fl
 }
 
 constexpr float ROUGH_MARGIN = 3.0f;
+// Obstacles whose origin stands further than this from the blade, across or along the road, are
+// not measured for the closest pass: the longest prop reaches about half as far.
+constexpr float NEAR_SPAN = 4.0f;
 
 constexpr struct {
   const char* tag;
@@ -210,6 +213,37 @@ void AutoSteering::Scan(const glm::vec3& blade, float forwardSpeed, float window
   }
 }
 
+std::optional<float> AutoSteering::ClosestObstacle(const engine::GameObject& blade) const {
+  Box edge;
+  for (const engine::Collider* c : blade.GetComponents<engine::Collider>()) {
+    if (c->isTrigger() || !c->enabled()) continue;
+    const Corners corners = CornersOf(*c, dynamic_cast<const engine::BoxCollider*>(c) ? Part::Shape::Box : Part::Shape::Sphere);
+    for (int i = 0; i < corners.count; ++i) edge.Add(corners.at[i]);
+  }
+  if (edge.empty()) return std::nullopt;
+  const glm::vec3 middle = (edge.lo + edge.hi) * 0.5f;
+  std::optional<float> closest;
+  for (const Tracked& t : tracked_) {
+    if (t.kind != Sighting::Kind::Obstacle) continue;
+    const engine::GameObject* go = t.object.Get();
+    if (!go || !go->activeInHierarchy()) continue;
+    const glm::vec3 at = go->transform()->position();
+    if (std::fabs(at.x - middle.x) > NEAR_SPAN || std::fabs(at.z - middle.z) > NEAR_SPAN) continue;
+    for (const Part& part : t.parts) {
+      const engine::Collider* c = part.collider.Get();
+      if (!c || c->isTrigger() || !c->gameObject()->activeInHierarchy()) continue;
+      Box box;
+      const Corners corners = CornersOf(*c, part.shape);
+      for (int i = 0; i < corners.count; ++i) box.Add(corners.at[i]);
+      if (box.empty()) continue;
+      const glm::vec3 gap = glm::max(glm::vec3(0.0f), glm::max(box.lo - edge.hi, edge.lo - box.hi));
+      const float room = glm::length(gap);
+      if (!closest || room < *closest) closest = room;
+    }
+  }
+  return closest;
+}
+
 float AutoSteering::ReachedX(float from, float to, float dz) {
   const float reach = REACH_START + LATERAL_REACH * std::max(0.0f, dz);
   return from + std::clamp(to - from, -reach, reach);
@@ -268,8 +302,16 @@ float AutoSteering::ChooseTarget(float bladeX, const std::vector<Sighting>& ahea
   return best;
 }
 
-float AutoSteering::FingerOffset(float x, float lat, float targetX, const BrevoGameView& view) {
-  const float wanted = std::clamp(STEER_GAIN * (targetX - x), -STEER_SPEED, STEER_SPEED);
+bool AutoSteering::Alongside(float bladeX, const std::vector<Sighting>& ahead) {
+  return std::any_of(ahead.begin(), ahead.end(), [bladeX](const Sighting& s) {
+    // Behind the blade with room for the frame or two a touch takes to be reported.
+    return s.kind == Sighting::Kind::Obstacle && s.zNear < BLADE_RADIUS && s.zFar > -BLADE_RADIUS - ALONGSIDE_TRAIL &&
+           s.xMin - ALONGSIDE_SPAN < bladeX && s.xMax + ALONGSIDE_SPAN > bladeX;
+  });
+}
+
+float AutoSteering::FingerOffset(float x, float lat, float targetX, const BrevoGameView& view, float speedLimit) {
+  const float wanted = std::clamp(STEER_GAIN * (targetX - x), -speedLimit, speedLimit);
   const float accel = (wanted - lat) / STEER_TAU;
   // The road's friction pulls against any drift; the finger has to make up for it.
   const float friction = lat > 0.0f ? view.roadFriction : (lat < 0.0f ? -view.roadFriction : 0.0f);

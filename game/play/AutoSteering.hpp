@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace brevo {
@@ -32,7 +33,7 @@ class AutoSteering {
   // The blade's reach ahead of and behind its centre, and sideways: it is a thin disc, but turned
   // by its heading it takes more room, so obstacles are given this much on either side.
   static constexpr float BLADE_RADIUS = 0.45f;
-  static constexpr float BLADE_HALF_WIDTH = 0.3f;
+  static constexpr float BLADE_HALF_WIDTH = 0.4f;
   // A fruit is cut in two only when the plane through the blade's centre crosses it.
   static constexpr float CUT_SHARE = 0.7f;
   static constexpr float LOOK_AHEAD = 9.0f;
@@ -40,6 +41,10 @@ class AutoSteering {
   static constexpr float LATERAL_REACH = 0.8f;
   static constexpr float REACH_START = 0.15f;
   static constexpr float CANDIDATE_STEP = 0.05f;
+  // Lateral speed aimed for at most (units a second), and while an obstacle is alongside.
+  static constexpr float STEER_SPEED = 6.0f;
+  static constexpr float ALONGSIDE_SPEED = 1.0f;
+  static constexpr float ALONGSIDE_SPAN = 0.6f;
   // Objects further than this from the middle line lie on a later leg of a bending road.
   static constexpr float ROAD_HALF_SPAN = 2.6f;
 
@@ -55,13 +60,23 @@ class AutoSteering {
   // The same into `out` (cleared first), so a caller that scans every frame reuses its storage.
   void Scan(const glm::vec3& blade, float forwardSpeed, float window, std::vector<Sighting>& out) const;
 
+  // The least room between the blade's colliders and the solid colliders of the tracked obstacles
+  // near it, as the gap between their world boxes (0 when they touch); none when no obstacle is
+  // near.
+  std::optional<float> ClosestObstacle(const engine::GameObject& blade) const;
+
   // The lateral position to steer to, within +-maxOffset: through the gaps of the obstacles
   // ahead, over as much fruit and gold as can still be reached, and no further than worth it.
   static float ChooseTarget(float bladeX, const std::vector<Sighting>& ahead, float maxOffset = 1.0f);
 
   // Pixels the finger should move this frame (0: hold still, so the road's friction acts) to bring
   // the blade from x at lateral speed lat towards targetX, using the view's steering tuning.
-  static float FingerOffset(float x, float lat, float targetX, const BrevoGameView& view);
+  static float FingerOffset(float x, float lat, float targetX, const BrevoGameView& view,
+                            float speedLimit = STEER_SPEED);
+
+  // True while an obstacle lies beside the blade, close across the road: a blade that swerves
+  // then swings its back into it, so it only drifts (ALONGSIDE_SPEED).
+  static bool Alongside(float bladeX, const std::vector<Sighting>& ahead);
 
   // What Track keeps of each object.
   struct Part {

@@ -230,6 +230,55 @@ TEST(Autoplay, OverLevelsOneToFifteenTheBotMeetsTheDialogsBetweenLevelsAndWinsEa
   EXPECT_EQ(r.output.find("AutoPlayer: dialog"), std::string::npos) << "no dialog was stuck or unknown";
 }
 
+// The whole shipped set: every level is won by the steering bot, and from level 3 on none is won
+// by a blade that is never steered. Each line tells how much steering the level took and how close
+// the blade came to an obstacle.
+TEST(Autoplay, TheSteeringBotWinsEveryLevelAndTheIdleBotLosesEachFromTheThird) {
+  struct Case {
+    const char* bot;
+    int firstLost;  // levels from here on are lost; before it, won
+    int exitCode;
+  };
+  for (const Case& c : {Case{"steer", 41, 0}, Case{"idle", 3, 1}}) {
+    SCOPED_TRACE(c.bot);
+    TempDir data;
+    const auto r = RunProcess({BREVO_EXE, "--headless", "--autoplay", "--bot", c.bot, "--levels", "1-40", "--seed",
+                               "1", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    const std::vector<nlohmann::json> lines = BotLines(r.output);
+    ASSERT_EQ(lines.size(), 40u) << r.output;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const nlohmann::json& line = lines[i];
+      SCOPED_TRACE(line.dump());
+      const int level = static_cast<int>(i) + 1;
+      EXPECT_EQ(line["level"], level);
+      EXPECT_EQ(line["won"], level < c.firstLost);
+      const double pixels = line.at("steering_pixels").get<double>();
+      if (std::string(c.bot) == "idle") {
+        EXPECT_EQ(pixels, 0.0) << "the idle bot never steers";
+      } else {
+        EXPECT_GT(pixels, 0.0);
+      }
+      // Levels from the second have obstacles; a lost level ends touching one.
+      if (level >= 2) {
+        ASSERT_TRUE(line.at("closest_pass").is_number());
+        const double pass = line["closest_pass"].get<double>();
+        EXPECT_GE(pass, 0.0);
+        if (level >= c.firstLost) {
+          EXPECT_LT(pass, 0.05);
+        }
+      }
+    }
+  }
+}
+
+TEST(Autoplay, AnUnknownBotIsRefusedWithTheBotsThereAre) {
+  const auto r = RunProcess({BREVO_EXE, "--headless", "--autoplay", "--bot", "lazy", "--levels", "1-1"});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("--bot: lazy not in {steer,idle}"), std::string::npos) << r.output;
+  EXPECT_EQ(BotLines(r.output).size(), 0u) << r.output;
+}
+
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;

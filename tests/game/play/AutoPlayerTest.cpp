@@ -135,10 +135,11 @@ class AutoPlayerTest : public test::PlayTest {
   }
 
   // Loads the game scene with a bot for levels first..last; lines it prints are kept.
-  AutoPlayer* Play(int first, int last) {
+  AutoPlayer* Play(int first, int last, bool steers = true) {
     AutoPlayer::Options options;
     options.firstLevel = first;
     options.lastLevel = last;
+    options.steers = steers;
     AutoPlayer* bot = AutoPlayer::Install(options);
     bot->output = [this](const std::string& line) { lines.push_back(line); };
     engine().scenes().LoadScene("Brevo_GameScene");
@@ -195,6 +196,66 @@ TEST_F(AutoPlayerTest, SteersAroundAnObstacleInItsWay) {
   RunTo(16.0f);
   EXPECT_EQ(View()->gameStep(), GameStep::Start) << "the blade hit an obstacle";
   EXPECT_LT(Blade()->transform()->position().x, -0.4f);
+}
+
+// The idle bot starts the run and lets the blade go straight on: it runs into a block in the
+// middle of the road that the steering bot goes round. Each line tells the finger's sideways
+// travel and the least room the blade had beside a block.
+struct BotCase {
+  const char* name;
+  bool steers;
+  bool won;
+};
+
+inline void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoPlayerBotTest : public AutoPlayerTest, public ::testing::WithParamInterface<BotCase> {};
+
+TEST_P(AutoPlayerBotTest, ReportsItsSteeringAndItsClosestPass) {
+  const BotCase& c = GetParam();
+  WriteLevel(1, {Block(-0.4f, 0.4f, 8.0f)}, 20.0f);
+  Play(1, 1, c.steers);
+  for (int i = 0; i < 3000 && !engine().quitRequested(); ++i) Step();
+  ASSERT_EQ(lines.size(), 1u);
+  const auto line = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(line["won"], c.won);
+  const double pixels = line.at("steering_pixels").get<double>();
+  ASSERT_TRUE(line.at("closest_pass").is_number());
+  const double pass = line["closest_pass"].get<double>();
+  if (c.steers) {
+    // Round a block 0.8 wide: the blade's centre had to get at least 0.5 to one side.
+    EXPECT_GT(pixels, 50.0);
+    EXPECT_GT(pass, 0.05);
+    EXPECT_LT(pass, 0.9);
+  } else {
+    EXPECT_EQ(pixels, 0.0);
+    EXPECT_LT(pass, 0.02) << "it ended against the block";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerBotTest,
+                         ::testing::Values(BotCase{"Steering", true, true}, BotCase{"Idle", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beside the blade's line, never in it: the closest pass is the room between the idle blade's
+// collider (0.2 wide, on the middle line) and the block's near face at x 0.6.
+TEST_F(AutoPlayerTest, TheClosestPassIsTheRoomLeftBesideAnObstacle) {
+  WriteLevel(1, {Block(0.6f, 1.5f, 8.0f)}, 20.0f);
+  Play(1, 1, false);
+  for (int i = 0; i < 3000 && !engine().quitRequested(); ++i) Step();
+  ASSERT_EQ(lines.size(), 1u);
+  const auto line = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(line["won"], true);
+  ASSERT_TRUE(line.at("closest_pass").is_number()) << lines[0];
+  EXPECT_NEAR(line["closest_pass"].get<double>(), 0.5, 0.01);
+}
+
+TEST_F(AutoPlayerTest, WithNoObstacleInSightThereIsNoClosestPass) {
+  WriteLevel(1, {Fruit(0.0f, 3.0f)}, 8.0f);
+  Play(1, 1);
+  for (int i = 0; i < 3000 && !engine().quitRequested(); ++i) Step();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(nlohmann::json::parse(lines[0]).at("closest_pass").is_null()) << lines[0];
 }
 
 struct OutcomeCase {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace brevo {
@@ -78,6 +79,53 @@ TEST_F(AutoSteeringTest, AMoverIsPlacedWhereItWillBeWhenTheBladeArrivesUntilItIs
   seen = Scan();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FLOAT_EQ(seen[0].xMax, 1.5f);
+}
+
+// The closest pass is measured between the blade's own collider and the solid parts of the tracked
+// obstacles near it, as they stand now.
+TEST_F(AutoSteeringTest, TheClosestObstacleIsTheRoomBetweenTheBladesColliderAndTheNearestSolidPart) {
+  engine::GameObject* blade = engine::GameObject::Create("Blade");
+  auto* edge = blade->AddComponent<engine::BoxCollider>();
+  edge->SetSize({0.2f, 1.0f, 0.9f});
+  blade->transform()->SetPosition({0.3f, 0.0f, 5.0f});
+  // Beside the parts: 0.5 - 0.1 - 0.3 from the right one, further from the left one.
+  std::optional<float> room = steering.ClosestObstacle(*blade);
+  ASSERT_TRUE(room.has_value());
+  EXPECT_NEAR(*room, 0.1f, 1e-4f);
+
+  right->SetActive(false);  // a part switched off no longer counts
+  room = steering.ClosestObstacle(*blade);
+  ASSERT_TRUE(room.has_value());
+  EXPECT_NEAR(*room, 0.5f + 0.3f - 0.1f, 1e-4f);
+
+  left->GetComponent<engine::BoxCollider>()->SetTrigger(true);  // nor does a trigger
+  EXPECT_FALSE(steering.ClosestObstacle(*blade).has_value());
+  right->SetActive(true);
+
+  blade->transform()->SetPosition({0.3f, 0.0f, 20.0f});  // far along the road: nothing near
+  EXPECT_FALSE(steering.ClosestObstacle(*blade).has_value());
+}
+
+struct AlongsideCase {
+  const char* name;
+  Sighting obstacle;
+  bool alongside;
+};
+
+// Beside the blade (from its front reaching the obstacle to a little after its back has left it),
+// and near it across the road, the blade must not swerve.
+TEST(AutoSteeringAlongside, HoldsWhileAnObstacleIsBesideTheBladeAndCloseAcross) {
+  const AlongsideCase cases[] = {
+      {"a wall end beside the blade", {Sighting::Kind::Obstacle, -0.1f, 0.16f, 0.5f, 1.5f}, true},
+      {"just behind the blade's back", {Sighting::Kind::Obstacle, -0.8f, -0.55f, 0.5f, 1.5f}, true},
+      {"well behind", {Sighting::Kind::Obstacle, -1.3f, -1.0f, 0.5f, 1.5f}, false},
+      {"still ahead", {Sighting::Kind::Obstacle, 1.0f, 1.26f, 0.5f, 1.5f}, false},
+      {"beside but far across", {Sighting::Kind::Obstacle, -0.1f, 0.16f, 1.2f, 1.5f}, false},
+      {"fruit beside the blade", {Sighting::Kind::Fruit, -0.1f, 0.16f, 0.2f, 0.5f}, false},
+  };
+  for (const AlongsideCase& c : cases) {
+    EXPECT_EQ(AutoSteering::Alongside(0.0f, {c.obstacle}), c.alongside) << c.name;
+  }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ class LevelTemplatesTest : public test::EngineTest {
 
 TEST_F(LevelTemplatesTest, ThereIsATemplateForEveryConfiguredLevel) {
   const int levels = ConfiguredLevels();
-  EXPECT_GE(levels, 10);
+  EXPECT_GE(levels, 40);
   for (int id = 1; id <= levels; ++id) {
     EXPECT_TRUE(engine::Resources::LoadJson("Brevo/Prefabs/Levels/Level " + std::to_string(id)).has_value()) << id;
   }
@@ -213,7 +213,7 @@ TEST_P(EveryLevelTest, EveryTouchOfAFruitLeavesTheBladesPlaneInsideItsMesh) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelTest, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelTest, ::testing::Range(1, 41));
 
 class GentleLevelTest : public LevelTemplatesTest, public ::testing::WithParamInterface<int> {};
 
@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GentleLevelTest, ::testing::Values(1, 2, 3));
 // level: one at most in a level, and never three levels in a row without one.
 TEST_F(LevelTemplatesTest, KeysLieOnEverySecondOrThirdLevelAsSolidMarkedPickups) {
   std::vector<int> keyLevels;
-  for (int id = 1; id <= 20; ++id) {
+  const int levels = ConfiguredLevels();
+  ASSERT_GE(levels, 40);
+  for (int id = 1; id <= levels; ++id) {
     SCOPED_TRACE(id);
     engine::GameObject* level = Build("Brevo/Prefabs/Levels/Level " + std::to_string(id));
     ASSERT_NE(level, nullptr);
@@ -256,8 +258,8 @@ TEST_F(LevelTemplatesTest, KeysLieOnEverySecondOrThirdLevelAsSolidMarkedPickups)
   ASSERT_FALSE(keyLevels.empty());
   EXPECT_LE(keyLevels.front(), 3);
   for (std::size_t i = 1; i < keyLevels.size(); ++i) EXPECT_LE(keyLevels[i] - keyLevels[i - 1], 3) << keyLevels[i];
-  EXPECT_LT(20 - keyLevels.back(), 3);
-  EXPECT_GE(keyLevels.size(), 6u);
+  EXPECT_LT(levels - keyLevels.back(), 3);
+  EXPECT_GE(keyLevels.size(), 12u);
 }
 
 TEST_F(LevelTemplatesTest, TheBladeCarriesItsBodyBothRoutersTheGearAndATrail) {
