@@ -55,6 +55,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_flag("--render-timing", o.renderTiming,
                "Time each render pass on the GL too (waits for each; slower): shown by F3, logged at the end "
                "(--verbose)");
+  cli.add_option("--msaa", o.msaa,
+                 "Anti-aliasing samples: 0 (off), 2, 4 or 8 (default 4 on a graphics card, off on a software "
+                 "rasteriser)")
+      ->check(CLI::IsMember({0, 2, 4, 8}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -31,6 +31,7 @@ struct AppOptions {
   int fpsCap = 60;        // frames per second at most in a window; 0 for no cap
   bool showFps = false;   // the frame-time read-out from the start (F3 toggles it)
   bool renderTiming = false;  // finish each render pass to time it on the GL; log the times at the end
+  std::optional<int> msaa;    // anti-aliasing samples the player chose; unset: the quality level's and the driver's
   std::string previewDialog;  // open this dialog template over the game view with sample data
   std::string dumpUi;         // write the visible texts and buttons here at the last frame
   std::string lang;       // zh | en for this run; empty: the stored pick, else the locale

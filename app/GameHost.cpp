@@ -14,6 +14,7 @@
 #include "engine/platform/FrameLimiter.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
+#include "engine/platform/Quality.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/FrameTimeOverlay.hpp"
@@ -301,6 +302,7 @@ int GameHost::RunWindowed() {
   engine::FrameLimiter limiter(fixedStep ? 0 : options_.fpsCap);
   engine::FrameTimeOverlay::Get().SetVisible(options_.showFps);
   engine::Renderer::Get().passClock().SetFinishEachPass(options_.renderTiming);
+  if (options_.msaa) engine::Quality::Get().SetPlayerAntiAliasing(*options_.msaa);
   const Uint64 started = last;
   std::int64_t f = 0;
   for (; (options_.frames < 0 || f < options_.frames) && !stopRequested && !engine.quitRequested(); ++f) {

@@ -8,9 +8,13 @@
 // Software GL: level 1 as the game builds and plays it, drawn at a phone's 540x960 by Mesa's
 // software rasteriser on two threads, in frames per second, beside a simple scene of the same size
 // (a full-screen clear and a few meshes) drawn by the same renderer in the same process, both at
-// the anti-aliasing the game picks. The window is hidden, as in an offscreen run, so neither is
-// presented. The renderer's time per pass of both is shown among the counters, with the level's
-// GL time per pass (each pass finished) and, for comparison, its frame rate without anti-aliasing.
+// the anti-aliasing the game picks (the software tier's). The window is hidden, as in an offscreen
+// run, so neither is presented: each frame is flushed to the GL as presenting would, and the GL is
+// finished at the end of each timed stretch, so every frame counted was drawn. The renderer's time
+// per pass of both is shown among the counters, with the level's GL time per pass (each pass
+// finished), the processor time per frame of the whole process (the rasteriser's threads
+// included; steadier than wall time on a shared machine) and, for comparison, the level's frame
+// rate and processor time at each anti-aliasing level a player could pin (4x was the default).
 //
 // Without a display SDL's offscreen driver is used.
 #include "bench/BenchReport.hpp"
@@ -48,9 +52,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +213,7 @@ constexpr float DT = 1.0f / 60.0f;
 constexpr int TIMED_FRAMES = 600;    // ten seconds of the level at 60 frames per second
 constexpr int FINISHED_FRAMES = 60;  // frames drawn with each pass finished, for its GL time
 constexpr double TARGET_FPS = 120.0;
+constexpr int COMPARED_SAMPLES[3] = {0, 2, 4};
 
 bool OpenPhoneWindow() {
   if (engine::Window::isOpen() &&
@@ -221,23 +228,42 @@ bool OpenPhoneWindow() {
 struct FrameCost {
   int frames = 0;
   double seconds = 0.0;
+  // Processor time of the whole process, the rasteriser's threads included: a shared machine
+  // stretches wall time far more than the work done.
+  double cpuSeconds = 0.0;
   engine::RenderPassTimes passes;  // summed over the frames
 
   double fps() const { return seconds > 0.0 ? frames / seconds : 0.0; }
+  double cpuMillisPerFrame() const { return frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0; }
 };
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Ticks the engine `frames` times (or until `done`), timing each whole frame.
 template <class Done>
 FrameCost TimeFrames(engine::Engine& engine, int frames, Done done) {
   FrameCost cost;
   engine::RenderPassClock& clock = engine::Renderer::Get().passClock();
+  const double cpu0 = ProcessCpuSeconds();
   for (int f = 0; f < frames && !done(); ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.Tick(DT);
+    // Handed to the GL as a presented frame would be: a hidden window is not presented to, and
+    // otherwise nothing makes a software rasteriser draw the frame before the clock stops.
+    glFlush();
     cost.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++cost.frames;
     if (f > 0) cost.passes.Add(clock.lastFrame());  // the frame before this one's
   }
+  // The last frames handed over are drawn only by now.
+  const auto t0 = std::chrono::steady_clock::now();
+  glFinish();
+  cost.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  cost.cpuSeconds = ProcessCpuSeconds() - cpu0;
   if (cost.frames > 1) cost.passes.Scale(1.0 / (cost.frames - 1));
   return cost;
 }
@@ -290,7 +316,7 @@ class GameSession {
 // A full-screen clear and a few lit meshes, at the anti-aliasing the game drew with.
 FrameCost SimpleSceneCost(int samples, int frames) {
   engine::Engine engine;
-  engine::Quality::Get().SetAntiAliasing(samples);
+  engine::Quality::Get().SetPlayerAntiAliasing(samples);
   engine::Renderer::Get();
   auto* cam = engine::GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
@@ -312,33 +338,52 @@ FrameCost SimpleSceneCost(int samples, int frames) {
   return TimeFrames(engine, frames, [] { return false; });
 }
 
+struct LevelRun {
+  bool ok = false;
+  int samples = 0;
+  FrameCost level;     // the timed frames
+  FrameCost finished;  // the frames after them, each pass finished for its GL time
+};
+
+// Level 1 from a fresh boot; `playerSamples` pins the anti-aliasing as a player's choice would.
+LevelRun PlayLevelOne(std::optional<int> playerSamples) {
+  LevelRun run;
+  GameSession session;
+  engine::Engine& engine = session.engine();
+  engine::Quality::Get().SetPlayerAntiAliasing(playerSamples);
+  // The start scenes hand over to the game scene within a few seconds; the bot then starts.
+  for (int f = 0; f < 1200 && !session.InGameScene(); ++f) engine.Tick(DT);
+  if (!session.InGameScene()) return run;
+  TimeFrames(engine, 30, [] { return false; });
+  run.level = TimeFrames(engine, TIMED_FRAMES, [&] { return session.botFinished(); });
+  run.samples = engine::Renderer::Get().samples();
+  engine::Renderer::Get().passClock().SetFinishEachPass(true);
+  run.finished = TimeFrames(engine, FINISHED_FRAMES, [] { return false; });
+  engine::Renderer::Get().passClock().SetFinishEachPass(false);
+  run.ok = true;
+  return run;
+}
+
 void BM_LevelOneOnSoftwareGl(benchmark::State& state) {
   if (!OpenPhoneWindow()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
   engine::Log::SetLevel(engine::LogLevel::Error);
-  FrameCost level, finished, withoutMsaa;
-  int samples = 0;
+  LevelRun run, compared[3];
   for (auto _ : state) {
-    GameSession session;
-    engine::Engine& engine = session.engine();
-    // The start scenes hand over to the game scene within a few seconds; the bot then starts.
-    for (int f = 0; f < 1200 && !session.InGameScene(); ++f) engine.Tick(DT);
-    if (!session.InGameScene()) {
-      state.SkipWithError("the boot never reached the game scene");
-      return;
-    }
-    TimeFrames(engine, 30, [] { return false; });
-    level = TimeFrames(engine, TIMED_FRAMES, [&] { return session.botFinished(); });
-    samples = engine::Renderer::Get().samples();
-    engine::Renderer::Get().passClock().SetFinishEachPass(true);
-    finished = TimeFrames(engine, FINISHED_FRAMES, [] { return false; });
-    engine::Renderer::Get().passClock().SetFinishEachPass(false);
-    // What the anti-aliasing costs on a software rasteriser, for comparison only: the game keeps it.
-    engine::Quality::Get().SetAntiAliasing(0);
-    withoutMsaa = TimeFrames(engine, TIMED_FRAMES / 2, [&] { return session.botFinished(); });
+    run = PlayLevelOne(std::nullopt);
+    // What each anti-aliasing level costs, pinned as a player's choice would pin it, over the
+    // same frames of the same level (the seed and the frame step are fixed).
+    for (int i = 0; i < 3 && run.ok; ++i) compared[i] = PlayLevelOne(COMPARED_SAMPLES[i]);
   }
+  if (!run.ok) {
+    state.SkipWithError("the boot never reached the game scene");
+    return;
+  }
+  const FrameCost& level = run.level;
+  const FrameCost& finished = run.finished;
+  const int samples = run.samples;
   const FrameCost simple = SimpleSceneCost(samples, TIMED_FRAMES);
   PassCounters(state, "level_cpu_", level.passes);
   PassCounters(state, "level_gl_", finished.passes);
@@ -346,7 +391,12 @@ void BM_LevelOneOnSoftwareGl(benchmark::State& state) {
   state.counters["frames"] = level.frames;
   state.counters["msaa_samples"] = samples;
   state.counters["level_frame_per_simple_frame"] = simple.fps() / level.fps();
-  state.counters["level_fps_without_msaa"] = withoutMsaa.fps();
+  for (int i = 0; i < 3; ++i) {
+    const std::string samplesName = std::to_string(COMPARED_SAMPLES[i]);
+    state.counters["level_fps_msaa" + samplesName] = compared[i].level.fps();
+    state.counters["level_cpu_ms_per_frame_msaa" + samplesName] = compared[i].level.cpuMillisPerFrame();
+  }
+  state.counters["level_cpu_ms_per_frame"] = level.cpuMillisPerFrame();
   bench_report::Report(state, {"level 1 at 540x960, software GL on 2 threads: frames per second",
                                level.fps(), simple.fps(), "fps (simple scene)", bench_report::Goal::AtLeast,
                                TARGET_FPS});

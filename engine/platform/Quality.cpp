@@ -2,13 +2,33 @@
 
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
 
 constexpr std::array<int, 3> DEFINED_LEVELS = {0, 3, 5};
+
+// Names the CPU rasterisers give themselves in their renderer string, in lower case.
+constexpr std::array<std::string_view, 5> SOFTWARE_RENDERER_NAMES = {"llvmpipe", "softpipe", "swiftshader", "swrast",
+                                                                      "software rasterizer"};
+
+// 0, 2, 4 or 8: the sample count at or below `samples`, warning when that is not `samples` itself
+// (1 means one sample, which is no anti-aliasing, and is taken silently).
+int SupportedSampleCount(int samples) {
+  int valid = 0;
+  for (int v : {2, 4, 8}) {
+    if (samples >= v) valid = v;
+  }
+  if (valid != samples && !(samples == 1 && valid == 0)) {
+    Log::Warn("anti-aliasing {} is not supported; using {}", samples, valid);
+  }
+  return valid;
+}
 
 QualitySettings Low() {
   QualitySettings s;
@@ -51,6 +71,14 @@ int QualityForMemory(int memoryMB) {
   return 0;
 }
 
+bool IsSoftwareRasterizer(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(SOFTWARE_RENDERER_NAMES.begin(), SOFTWARE_RENDERER_NAMES.end(),
+                     [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
 Quality::Quality() : settings_(High()), antiAliasing_(settings_.antiAliasing) {}
 
 int Quality::ClampLevel(int level) {
@@ -79,14 +107,22 @@ void Quality::SetQualityLevel(int level, bool applyExpensiveChanges) {
 }
 
 void Quality::SetAntiAliasing(int samples) {
-  int valid = 0;
-  for (int v : {2, 4, 8}) {
-    if (samples >= v) valid = v;
-  }
-  if (valid != samples && !(samples == 1 && valid == 0)) {
-    Log::Warn("anti-aliasing {} is not supported; using {}", samples, valid);
-  }
-  antiAliasing_ = valid;
+  antiAliasing_ = SupportedSampleCount(samples);
+  ++revision_;
+}
+
+int Quality::antiAliasing() const {
+  if (player_) return *player_;
+  return driverLimit_ ? std::min(antiAliasing_, *driverLimit_) : antiAliasing_;
+}
+
+void Quality::SetDriverAntiAliasingLimit(std::optional<int> samples) {
+  driverLimit_ = samples ? std::optional<int>(SupportedSampleCount(*samples)) : std::nullopt;
+  ++revision_;
+}
+
+void Quality::SetPlayerAntiAliasing(std::optional<int> samples) {
+  player_ = samples ? std::optional<int>(SupportedSampleCount(*samples)) : std::nullopt;
   ++revision_;
 }
 

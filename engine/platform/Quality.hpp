@@ -13,6 +13,9 @@
 //        soft shadow-mapped shadows (2048 texel map); MSAA 4x; full resolution; full particles.
 #include "engine/core/Engine.hpp"
 
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 enum class ShadowQuality {
@@ -38,6 +41,11 @@ struct QualitySettings {
 // less gives level 0.
 int QualityForMemory(int memoryMB);
 
+// Whether a GL renderer string (glGetString(GL_RENDERER)) names a rasteriser that runs on the CPU.
+// There every sample of a multisampled target is shaded and stored by the processor, so
+// anti-aliasing costs nearly its sample count in fill time.
+bool IsSoftwareRasterizer(std::string_view glRenderer);
+
 class Quality : public EngineService {
  public:
   static constexpr int DEFAULT_LEVEL = 5;
@@ -58,9 +66,26 @@ class Quality : public EngineService {
   int qualityLevel() const { return settings_.level; }
   const QualitySettings& settings() const { return settings_; }
 
-  // MSAA samples actually in use: 0, 2, 4 or 8 (other values are rounded down with a warning).
+  // Anti-aliasing a software rasteriser draws with unless the player chose otherwise. There a
+  // multisampled target is shaded and resolved by the processor: level 1 at 540x960 on two threads
+  // took more than twice the frame time with 2x as without, and 4x little more than 2x, so 2x
+  // buys no useful middle ground.
+  static constexpr int SOFTWARE_ANTI_ALIASING = 0;
+
+  // The anti-aliasing the game asks for: 0, 2, 4 or 8 (other values are rounded down with a
+  // warning). What is drawn with is antiAliasing().
   void SetAntiAliasing(int samples);
-  int antiAliasing() const { return antiAliasing_; }
+  // MSAA samples actually in use: the player's choice when there is one, else what the level or
+  // SetAntiAliasing asked for, at most the driver's limit.
+  int antiAliasing() const;
+  // The most samples the driver's tier allows (the renderer sets it for each new GL context);
+  // std::nullopt for no limit.
+  void SetDriverAntiAliasingLimit(std::optional<int> samples);
+  std::optional<int> driverAntiAliasingLimit() const { return driverLimit_; }
+  // The player's own choice (a setting or the command line), rounded like SetAntiAliasing. It wins
+  // over the level, SetAntiAliasing and the driver's limit; std::nullopt goes back to those.
+  void SetPlayerAntiAliasing(std::optional<int> samples);
+  std::optional<int> playerAntiAliasing() const { return player_; }
 
   // Grows by one with every change of level or anti-aliasing.
   unsigned revision() const { return revision_; }
@@ -68,6 +93,8 @@ class Quality : public EngineService {
  private:
   QualitySettings settings_;
   int antiAliasing_;
+  std::optional<int> driverLimit_;
+  std::optional<int> player_;
   unsigned revision_ = 0;
 };
 

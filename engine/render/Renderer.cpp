@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -121,6 +123,7 @@ void Renderer::EnsureTarget() {
     fbo_ = colorRb_ = depthRb_ = 0;  // names of a dead context
     msFbo_ = msColorRb_ = msDepthRb_ = 0;
     generation_ = Window::contextGeneration();
+    ApplyDriverTier();
   }
   const int samples = SupportedSamples(Quality::Get().antiAliasing());
   if (fbo_ && w == targetW_ && h == targetH_ && samples == samples_) return;
@@ -138,6 +141,22 @@ void Renderer::EnsureTarget() {
     glDeleteRenderbuffers(1, &msDepthRb_);
     msFbo_ = msColorRb_ = msDepthRb_ = 0;
     samples_ = 0;
+  }
+}
+
+void Renderer::ApplyDriverTier() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "an unnamed GL renderer";
+  const bool software = IsSoftwareRasterizer(renderer);
+  Quality& quality = Quality::Get();
+  quality.SetDriverAntiAliasingLimit(software ? std::optional<int>(Quality::SOFTWARE_ANTI_ALIASING) : std::nullopt);
+  if (quality.playerAntiAliasing()) {
+    Log::Info("drawing with {}: anti-aliasing {}x, the player's choice", renderer, quality.antiAliasing());
+  } else if (software) {
+    Log::Info("drawing with {}, a software rasteriser: anti-aliasing at most {}x (a player's choice overrides it)",
+              renderer, Quality::SOFTWARE_ANTI_ALIASING);
+  } else {
+    Log::Info("drawing with {}: anti-aliasing as the quality level sets it", renderer);
   }
 }
 

@@ -9,6 +9,8 @@
 //   needs it first: presenting resolves it straight into the window where the driver allows, and
 //   reading resolves it into the plain target. A window nobody can see (hidden, minimised, or on
 //   SDL's offscreen driver) is not presented to, so its frames are resolved only when read.
+//   The target's anti-aliasing is Quality's; on a software rasteriser (named by the GL renderer
+//   string) Quality::SOFTWARE_ANTI_ALIASING at most, unless the player chose otherwise.
 //   Null mode (no window: headless runs and scene tests): no GL call at all. Components still
 //   register, simulate and report bounds, and the 2D pass still records its quads.
 //
@@ -123,6 +125,8 @@ class Renderer : public EngineService, public FrameSystem {
 
  private:
   void EnsureTarget();
+  // A software rasteriser gets a cheaper anti-aliasing tier; logged with the driver's name.
+  void ApplyDriverTier();
   void ReleaseTarget();
   void DrawCameras();
   // Fills the plain target from the multisampled one, once per frame.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 using brevo::test::EngineTest;
@@ -114,6 +117,69 @@ TEST_F(QualityTest, AntiAliasingRoundsDownToSupportedSampleCounts) {
     EXPECT_EQ(Quality::Get().antiAliasing(), c.used) << c.asked;
     EXPECT_EQ(!log.empty(), c.warns) << c.asked << ": " << log;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoftwareRasterizerTest, RecognisesCpuRasterisersByTheirRendererString) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"LLVMPIPE", true},
+      {"softpipe", true},
+      {"SwiftShader Device (Subzero) (0x0000C0DE)", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      // Hardware drivers built with LLVM name it too; that alone is no software rasteriser.
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::IsSoftwareRasterizer(c.renderer), c.software) << c.renderer;
+}
+
+// What is drawn with, from the level's (or the game's) request, the driver's limit and the player's
+// choice: the player's choice wins, else the request capped by the limit.
+TEST_F(QualityTest, AntiAliasingInUseWeighsTheRequestTheDriverLimitAndThePlayersChoice) {
+  const struct {
+    int level;
+    int asked;  // -1: the level's own
+    std::optional<int> limit;
+    std::optional<int> player;
+    int used;
+  } cases[] = {
+      {5, -1, std::nullopt, std::nullopt, 4}, {5, -1, 0, std::nullopt, 0}, {5, -1, 2, std::nullopt, 2},
+      {3, -1, 0, std::nullopt, 0},            {3, -1, 4, std::nullopt, 2}, {0, -1, 2, std::nullopt, 0},
+      {5, 8, 2, std::nullopt, 2},             {5, 0, 2, std::nullopt, 0},  {5, -1, 0, 4, 4},
+      {5, -1, 0, 2, 2},                       {5, -1, std::nullopt, 0, 0}, {0, -1, 0, 8, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " asked " << c.asked << " limit "
+                                    << c.limit.value_or(-1) << " player " << c.player.value_or(-1));
+    Quality q;
+    q.SetPlayerAntiAliasing(c.player);
+    q.SetDriverAntiAliasingLimit(c.limit);
+    // The game switches levels and asks for anti-aliasing after the driver and the player are known.
+    q.SetQualityLevel(c.level, true);
+    if (c.asked >= 0) q.SetAntiAliasing(c.asked);
+    EXPECT_EQ(q.antiAliasing(), c.used);
+    q.SetPlayerAntiAliasing(std::nullopt);
+    const int requested = c.asked >= 0 ? c.asked : Quality::SettingsFor(c.level).antiAliasing;
+    EXPECT_EQ(q.antiAliasing(), c.limit ? std::min(requested, *c.limit) : requested) << "without the player's choice";
+  }
+}
+
+TEST_F(QualityTest, APlayersChoiceIsRoundedToASupportedSampleCountWithAWarning) {
+  Quality q;
+  engine::Log::StartCapture();
+  q.SetPlayerAntiAliasing(3);
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_EQ(q.antiAliasing(), 2);
+  EXPECT_NE(log.find("anti-aliasing 3 is not supported; using 2"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -209,21 +209,58 @@ TEST_F(RendererTest, AntiAliasingFollowsTheQualitySetting) {
   MakeCamera({0, 0, 0, 1});
   auto* r = MakeMesh("Quad", {0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit, glm::vec3(4.0f));
   r->transform()->SetEulerAngles({0, 0, 30});
-  engine::Quality::Get().SetAntiAliasing(4);
+  // Pinned as a player's choice, which the driver's tier leaves alone.
+  engine::Quality::Get().SetPlayerAntiAliasing(4);
   Frames(1);
   EXPECT_EQ(engine::Renderer::Get().samples(), 4);
   EXPECT_GT(EdgeShades(), 20);
-  engine::Quality::Get().SetAntiAliasing(0);
+  engine::Quality::Get().SetPlayerAntiAliasing(0);
   Frames(1);
   EXPECT_EQ(engine::Renderer::Get().samples(), 0);
   EXPECT_EQ(EdgeShades(), 0);
+}
+
+// The driver this test runs on decides the default: a software rasteriser draws without the
+// level's anti-aliasing, a graphics card with it. The game sets its level after the first frames
+// (the loading scene), and the tier must still hold then; a player's choice wins over both.
+TEST_F(RendererTest, ASoftwareRasteriserDrawsAtItsOwnAntiAliasingTierUnlessThePlayerChoseOne) {
+  MakeCamera({0, 0, 0, 1});
+  auto* r = MakeMesh("Quad", {0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit, glm::vec3(4.0f));
+  r->transform()->SetEulerAngles({0, 0, 30});
+  engine::Quality& quality = engine::Quality::Get();
+  engine::Renderer& renderer = engine::Renderer::Get();
+  engine::Log::StartCapture();
+  Frames(2);
+  const std::string log = engine::Log::StopCapture();
+  const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = engine::IsSoftwareRasterizer(driver);
+  SCOPED_TRACE(driver);
+  const int tier = software ? engine::Quality::SOFTWARE_ANTI_ALIASING : 4;
+  EXPECT_EQ(renderer.samples(), tier);
+  EXPECT_EQ(EdgeShades() > 0, tier > 0);
+  quality.SetQualityLevel(5, true);
+  quality.SetAntiAliasing(4);  // what the game restores when it leaves a mini-game
+  Frames(1);
+  EXPECT_EQ(renderer.samples(), tier) << "the level's own anti-aliasing stays under the driver's tier";
+  // Told once, with the driver's name, when the renderer first meets the context.
+  EXPECT_NE(log.find("drawing with " + driver), std::string::npos) << log;
+  EXPECT_EQ(log.find("drawing with ", log.find("drawing with ") + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("software rasteriser") != std::string::npos, software) << log;
+
+  quality.SetPlayerAntiAliasing(2);
+  Frames(1);
+  EXPECT_EQ(renderer.samples(), 2);
+  EXPECT_GT(EdgeShades(), 20);
+  quality.SetPlayerAntiAliasing(std::nullopt);
+  Frames(1);
+  EXPECT_EQ(renderer.samples(), tier);
 }
 
 // The tests' window is hidden: nobody could see a presented frame, so none is presented, and the
 // multisampled frame is resolved when it is read. Each read must still show the frame just drawn.
 TEST_F(RendererTest, AHiddenWindowIsNotPresentedToAndEveryReadShowsTheLastFrame) {
   ASSERT_FALSE(engine::Window::isShown());
-  engine::Quality::Get().SetAntiAliasing(4);
+  engine::Quality::Get().SetPlayerAntiAliasing(4);
   engine::Camera* cam = MakeCamera();
   engine::Renderer& renderer = engine::Renderer::Get();
   struct Case {
