@@ -57,6 +57,10 @@ MESH_CONFETTI = MODELS + "confetti"
 MESH_GOLD = MODELS + "gold"
 MESH_KEY = MODELS + "key"
 MAT_PROPS = MODELS + "Props"
+# Every hazard: saws, spikes, walls, lifts and rotators, vertex-coloured in warning colours.
+MAT_HAZARD = MODELS + "Hazard"
+MESH_HAZARD_BAR = MODELS + "hazard_bar"       # unit box in yellow and black bands along x
+MESH_HAZARD_FRAME = MODELS + "hazard_frame"   # open banded outline of the unit box
 MAT_FINISH = MODELS + "Finish"
 MAT_CONFETTI = MODELS + "Confetti"
 MAT_GOLD = MODELS + "Gold"
@@ -79,6 +83,11 @@ ROAD_THICKNESS = 0.3
 BEND_RADIUS = 3.0
 BLADE_RADIUS = 0.5
 BLADE_THICKNESS = 0.2
+# The gear is drawn turned by this much about the vertical (and follows this share of the body's
+# steering heading), so that the camera behind the blade sees its face, the skin's colours and
+# teeth, not its edge. Only the model turns: the body, its collider and its path are unchanged.
+GEAR_FACE_YAW = 55.0
+GEAR_STEER_SHARE = 0.2
 START_BACK = 8.0          # road behind the blade's start
 END_RUN = 12.0            # road after the finish, then a wall
 STEP_COUNT = 20           # 10 + the most reward-count upgrades (UpgradeConfigs: ten prices)
@@ -251,7 +260,7 @@ def saw_prefab():
         {"type": "BrevoObstacle"},
         {"type": "SphereCollider", "radius": 0.55},
     ], children=[
-        obj("Disc", components=[renderer(MESH_SAW, MAT_PROPS), {"type": "BrevoItemRotate", "RotateSpeed": [0, 0, 360]}]),
+        obj("Disc", components=[renderer(MESH_SAW, MAT_HAZARD), {"type": "BrevoItemRotate", "RotateSpeed": [0, 0, 360]}]),
     ])
 
 
@@ -262,7 +271,7 @@ def spikes_prefab():
         box([1.5, 0.4, 0.5], center=[0, 0.2, 0]),
     ], children=[
         # The model spans the whole road; half of it covers half.
-        obj("Mesh", scale=[0.5, 1, 1], components=[renderer(MESH_SPIKES, MAT_PROPS)]),
+        obj("Mesh", scale=[0.5, 1, 1], components=[renderer(MESH_SPIKES, MAT_HAZARD)]),
     ])
 
 
@@ -311,7 +320,7 @@ def blade_prefab():
     ], children=[
         obj("Gear", components=[
             renderer(MESH_GEAR, MESH_GEAR),
-            {"type": "BrevoItemRotate", "RotateSpeed": [540, 0, 0]},
+            {"type": "BladeGearPose", "spinSpeed": 540, "faceYaw": GEAR_FACE_YAW, "steerShare": GEAR_STEER_SHARE},
         ]),
         obj("Trail", active=False, pos=[0, -0.45, 0], components=[
             {"type": "TrailRenderer", "time": 0.35, "width": 0.14, "endWidth": 0.0,
@@ -468,7 +477,7 @@ def item_wall(road, s, gap_x, gap=1.8):
         road.add(obj(road.name("Wall"), tag="Obstacle", pos=road.at(s, (a + b) / 2), yaw=road.yaw,
                      scale=[w, 1, 1], components=[
                          {"type": "BrevoObstacle"},
-                         renderer(MESH_WALL, MAT_PROPS),
+                         renderer(MESH_WALL, MAT_HAZARD),
                          box([1, 1, 0.26], center=[0, 0.5, 0]),
                      ]))
 
@@ -492,12 +501,12 @@ def item_lift(road, s, side):
     name = road.name("Lift")
     road.add(obj(name, pos=road.at(s, 0.75 * side), yaw=road.yaw, children=[
         obj("Frame", pos=[0, 1.4, 0], scale=[1.5, 2.8, 0.1], components=[
-            renderer("Cube", MAT_PROPS, color=[0.6, 0.8, 1.0, 0.25]),
+            renderer(MESH_HAZARD_FRAME, MAT_HAZARD),
         ]),
         obj("Gate", tag="Obstacle", pos=[0, 0.5, 0], scale=[1.5, 1, 1], components=[
             {"type": "BrevoObstacle"},
             {"type": "BrevoMoveUpDown", "container": "@%s/Frame" % name},
-            renderer(MESH_WALL, MAT_PROPS),
+            renderer(MESH_WALL, MAT_HAZARD),
             box([1, 1, 0.26], center=[0, 0.5, 0]),
         ]),
     ]))
@@ -511,7 +520,7 @@ def item_rotator(road, s, side):
                      {"type": "BrevoItemRotate", "RotateSpeed": [0, 120, 0]},
                  ], children=[
                      obj("Bar", scale=[2.4, 0.35, 0.3], components=[
-                         renderer("Cube", MAT_PROPS, color=[0.85, 0.2, 0.2, 1]),
+                         renderer(MESH_HAZARD_BAR, MAT_HAZARD),
                          box([1, 1, 1]),
                      ]),
                  ]))

@@ -6,6 +6,7 @@
 #include "game/play/BrevoDoor.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoGoldRotate.hpp"
+#include "game/play/BladeGearPose.hpp"
 #include "game/play/BrevoItemRotate.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/BrevoMoveUpDown.hpp"
@@ -128,6 +129,10 @@ void RegisterProps() {
       .Field("xLimit", &PencilMoveLeftRight::xLimit)
       .Field("moveSpeed", &PencilMoveLeftRight::moveSpeed);
   ComponentRegistry::Register<BrevoItemRotate>("BrevoItemRotate").Field("RotateSpeed", &BrevoItemRotate::RotateSpeed);
+  ComponentRegistry::Register<BladeGearPose>("BladeGearPose")
+      .Field("spinSpeed", &BladeGearPose::spinSpeed)
+      .Field("faceYaw", &BladeGearPose::faceYaw)
+      .Field("steerShare", &BladeGearPose::steerShare);
   ComponentRegistry::Register<BrevoGoldRotate>("BrevoGoldRotate")
       .Field("distance", &BrevoGoldRotate::distance)
       .Field("collected", &BrevoGoldRotate::collected)

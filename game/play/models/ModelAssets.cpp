@@ -128,6 +128,10 @@ std::vector<MaterialAsset> ModelAssets::Materials(const std::vector<SkinLook>& s
   AddStatic(out, "Road", road);
   AddStatic(out, "Rail", Lit(Rgb8(245, 150, 40)));
   AddStatic(out, "Props", Lit());
+  // Hazards are coloured by their vertices; a warm glow keeps their colours up in the shade.
+  Json hazard = Lit();
+  hazard["emission"] = Vec3(Rgb8(48, 20, 0));
+  AddStatic(out, "Hazard", hazard);
   Json confetti = Lit();
   confetti["shader"] = "unlit";
   AddStatic(out, "Confetti", confetti);

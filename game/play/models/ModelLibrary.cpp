@@ -82,6 +82,8 @@ std::vector<std::string> ModelLibrary::RegisterAll() {
   Add(names, p + "rail", [name = p + "rail"] { return RoadMesh::Rail(name); });
   Add(names, p + "saw", [name = p + "saw"] { return PropMeshes::Saw(name); });
   Add(names, p + "wall", [name = p + "wall"] { return PropMeshes::Wall(name); });
+  Add(names, p + "hazard_bar", [name = p + "hazard_bar"] { return PropMeshes::HazardBar(name); });
+  Add(names, p + "hazard_frame", [name = p + "hazard_frame"] { return PropMeshes::HazardFrame(name); });
   Add(names, p + "spikes", [name = p + "spikes"] { return PropMeshes::Spikes(6, ROAD_WIDTH, name); });
   Add(names, p + "door_frame", [name = p + "door_frame"] { return PropMeshes::DoorFrame(name); });
   Add(names, p + "door_panel", [name = p + "door_panel"] { return PropMeshes::DoorPanel(name); });

@@ -46,6 +46,29 @@ glm::vec2 DoorLattice(int i, int j) {
 const glm::vec4 WOOD = Rgb(176, 112, 62);
 const glm::vec4 WOOD_DARK = Rgb(122, 74, 40);
 
+// The warning colours every hazard wears; the road is blue-grey, so none of them can blend into it.
+const glm::vec4 HAZARD_RED = Rgb(232, 52, 28);
+const glm::vec4 HAZARD_ORANGE = Rgb(245, 120, 20);
+const glm::vec4 HAZARD_YELLOW = Rgb(255, 206, 36);
+const glm::vec4 HAZARD_BLACK = Rgb(34, 32, 36);
+
+// Yellow and black bands across a box along x (or, with `alongY`, along y). Neighbours keep a hair's
+// gap, so that each band stays a closed box of its own; the outer ends are flush with the box.
+void AddBands(MeshBuilder& b, const glm::vec3& center, const glm::vec3& size, int bands, bool alongY) {
+  constexpr float GAP = 0.004f;
+  const int axis = alongY ? 1 : 0;
+  const float step = size[axis] / static_cast<float>(bands);
+  const float start = center[axis] - size[axis] * 0.5f;
+  for (int i = 0; i < bands; ++i) {
+    const float lo = start + step * static_cast<float>(i) + (i > 0 ? GAP * 0.5f : 0.0f);
+    const float hi = start + step * static_cast<float>(i + 1) - (i + 1 < bands ? GAP * 0.5f : 0.0f);
+    glm::vec3 c = center, s = size;
+    c[axis] = (lo + hi) * 0.5f;
+    s[axis] = hi - lo;
+    Primitives::AddBox(b, c, s, i % 2 ? HAZARD_BLACK : HAZARD_YELLOW);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> PropMeshes::Saw(const std::string& name) {
@@ -58,10 +81,12 @@ std::shared_ptr<engine::Mesh> PropMeshes::Saw(const std::string& name) {
   s.hubRadius = 0.12f;
   s.hubThickness = 0.12f;
   s.bevel = 0.012f;
-  s.body = Rgb(196, 200, 208);
-  s.edge = Rgb(235, 238, 242);
-  s.hub = Rgb(200, 40, 40);
-  s.cap = Rgb(60, 60, 66);
+  // Red-orange with a yellow rim and a dark hub: read as danger against the blue-grey road from
+  // far off, and unlike any blade a player can wear.
+  s.body = HAZARD_RED;
+  s.edge = HAZARD_YELLOW;
+  s.hub = HAZARD_BLACK;
+  s.cap = HAZARD_YELLOW;
   MeshBuilder b;
   GearMesh::Add(b, s);
   b.Transform(0, glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), {0, 1, 0}));
@@ -72,7 +97,7 @@ std::shared_ptr<engine::Mesh> PropMeshes::Wall(const std::string& name) {
   MeshBuilder b;
   constexpr int ROWS = 4;
   constexpr float GAP = 0.02f, BRICK = 0.26f;
-  Primitives::AddBox(b, {0, 0.5f, 0}, {1.0f, 1.0f, 0.2f}, Rgb(200, 196, 186));
+  Primitives::AddBox(b, {0, 0.5f, 0}, {1.0f, 1.0f, 0.2f}, HAZARD_BLACK);
   const float rowHeight = (1.0f - GAP * (ROWS + 1)) / ROWS;
   for (int r = 0; r < ROWS; ++r) {
     const float y = GAP + rowHeight * 0.5f + static_cast<float>(r) * (rowHeight + GAP);
@@ -84,21 +109,41 @@ std::shared_ptr<engine::Mesh> PropMeshes::Wall(const std::string& name) {
     edges.push_back(0.5f);
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
       const float x0 = edges[k] + (k ? GAP * 0.5f : 0.0f), x1 = edges[k + 1] - (k + 2 < edges.size() ? GAP * 0.5f : 0.0f);
-      const float shade = 0.85f + 0.15f * Hash(r, static_cast<int>(k));
-      const glm::vec4 c(glm::vec3(Rgb(196, 82, 58)) * shade, 1.0f);
+      // Yellow and orange bricks by turns on dark mortar: a barrier, not a house wall.
+      const float shade = 0.9f + 0.1f * Hash(r, static_cast<int>(k));
+      const glm::vec4 base = (r + static_cast<int>(k)) % 2 ? HAZARD_YELLOW : HAZARD_ORANGE;
+      const glm::vec4 c(glm::vec3(base) * shade, 1.0f);
       Primitives::AddBox(b, {(x0 + x1) * 0.5f, y, 0}, {x1 - x0, rowHeight, BRICK}, c);
     }
   }
   return b.Build(name, FLAT);
 }
 
+std::shared_ptr<engine::Mesh> PropMeshes::HazardBar(const std::string& name) {
+  MeshBuilder b;
+  AddBands(b, glm::vec3(0.0f), glm::vec3(1.0f), HAZARD_BANDS, false);
+  return b.Build(name, FLAT);
+}
+
+std::shared_ptr<engine::Mesh> PropMeshes::HazardFrame(const std::string& name) {
+  MeshBuilder b;
+  constexpr float POST = 0.08f, LINTEL = 0.04f;
+  const float postX = 0.5f - POST * 0.5f;
+  AddBands(b, {-postX, 0, 0}, {POST, 1.0f, 1.0f}, HAZARD_BANDS, true);
+  AddBands(b, {postX, 0, 0}, {POST, 1.0f, 1.0f}, HAZARD_BANDS, true);
+  // Clear of the posts by a hair: a lintel flush with them would share their edges.
+  AddBands(b, {0, 0.5f - LINTEL * 0.5f, 0}, {1.0f - 2 * POST - 0.004f, LINTEL, 1.0f}, HAZARD_BANDS / 2, false);
+  return b.Build(name, FLAT);
+}
+
 std::shared_ptr<engine::Mesh> PropMeshes::Spikes(int count, float width, const std::string& name) {
   MeshBuilder b;
-  Primitives::AddBox(b, {0, 0.04f, 0}, {width, 0.08f, 0.5f}, Rgb(70, 70, 80));
+  // The plate in yellow and black bands, two to a spike, under red spikes.
   const float spacing = width / static_cast<float>(count);
+  AddBands(b, {0, 0.04f, 0}, {width, 0.08f, 0.5f}, 2 * count, false);
   for (int i = 0; i < count; ++i) {
     const float x = -width * 0.5f + spacing * (static_cast<float>(i) + 0.5f);
-    Primitives::AddCylinder(b, spacing * 0.38f, 0.0f, 0.5f, 8, Rgb(210, 214, 222), At({x, 0.08f, 0}));
+    Primitives::AddCylinder(b, spacing * 0.38f, 0.0f, 0.5f, 8, HAZARD_RED, At({x, 0.08f, 0}));
   }
   return b.Build(name, 40.0f);
 }

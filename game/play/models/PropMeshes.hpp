@@ -33,6 +33,13 @@ class PropMeshes {
   static std::shared_ptr<engine::Mesh> Saw(const std::string& name);
   // One unit wide and high, 0.26 deep, of bricks on mortar; scale x for wider walls.
   static std::shared_ptr<engine::Mesh> Wall(const std::string& name);
+  // A unit box (centred on the origin, like the built-in cube) in HAZARD_BANDS yellow and black
+  // bands along x: scaled into a bar, it keeps its bands across its length.
+  static constexpr int HAZARD_BANDS = 8;
+  static std::shared_ptr<engine::Mesh> HazardBar(const std::string& name);
+  // The outline of the same unit box facing -z: two banded posts and a lintel, open between them,
+  // so what moves inside it stays in view.
+  static std::shared_ptr<engine::Mesh> HazardFrame(const std::string& name);
   // `count` cones on a plate across `width`.
   static std::shared_ptr<engine::Mesh> Spikes(int count, float width, const std::string& name);
   // Posts and lintel around a DOOR_WIDTH x DOOR_HEIGHT opening, centred on x = 0.
