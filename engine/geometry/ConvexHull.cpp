@@ -42,8 +42,8 @@ std::array<glm::vec3, ConvexHull::DIRECTIONS> MakeDirections() {
 }
 
 // The points side by side, x, y and z in columns of their own (less an offset), padded to whole
-// blocks of four with NaN, which loses every comparison: the loops below run four points to a
-// vector without a tail of their own.
+// blocks of eight with NaN, which loses every comparison: the loops below run four or eight points
+// to a vector without a tail of their own.
 struct Columns {
   std::unique_ptr<float[]> storage;  // x, y and z one after the other; never zeroed, always written
   std::size_t n = 0, padded = 0, capacity = 0;
@@ -53,7 +53,7 @@ struct Columns {
 };
 void Reserve(Columns& out, std::size_t n) {
   out.n = n;
-  out.padded = (out.n + 3) & ~std::size_t{3};
+  out.padded = (out.n + 7) & ~std::size_t{7};
   if (out.capacity < out.padded) {
     out.storage.reset(new float[3 * out.padded]);
     out.capacity = out.padded;
@@ -111,6 +111,14 @@ F4 Load(const float* p) {
   F4 v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Whether the processor has the 8-float instructions, which the widest loops use when it does.
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
 }
 #endif
 
@@ -234,6 +242,54 @@ void ValuesAlong(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail
   }
 }
 
+#if defined(__x86_64__)
+// The same, eight points to a step on a processor that has the 8-float instructions: the same
+// products, sums and comparisons, so the same values. Each lane's running extremes are kept
+// together with those of the lane four on, which holds the same: whichever of the two first
+// reaches the final value does so in the chunk where it first occurs.
+__attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  using F8 = float __attribute__((vector_size(32)));
+  F8 dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
+  for (std::size_t j = 0; j < LANES; ++j) {
+    dx[j] = F8{d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x};
+    dy[j] = F8{d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y};
+    dz[j] = F8{d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z};
+    hi[j] = F8{-INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    lo[j] = -hi[j];
+  }
+  const std::size_t points = p.padded, span = 4 * CHUNK;
+  trail.chunks = (points + span - 1) / span;
+  if (trail.kept.size() < 2 * LANES * trail.chunks) trail.kept.resize(2 * LANES * trail.chunks);
+  for (std::size_t c = 0; c < trail.chunks; ++c) {
+    const std::size_t end = std::min(points, (c + 1) * span);
+    for (std::size_t i = c * span; i < end; i += 8) {
+      F8 x, y, z;
+      std::memcpy(&x, p.x + i, sizeof x);
+      std::memcpy(&y, p.y + i, sizeof y);
+      std::memcpy(&z, p.z + i, sizeof z);
+      for (std::size_t j = 0; j < LANES; ++j) {
+        const F8 r = x * dx[j] + y * dy[j] + z * dz[j];
+        hi[j] = r > hi[j] ? r : hi[j];
+        lo[j] = r < lo[j] ? r : lo[j];
+      }
+    }
+    F4* kept = &trail.kept[2 * LANES * c];
+    for (std::size_t j = 0; j < LANES; ++j) {
+      for (int l = 0; l < 4; ++l) {
+        kept[2 * j][l] = hi[j][l] > hi[j][l + 4] ? hi[j][l] : hi[j][l + 4];
+        kept[2 * j + 1][l] = lo[j][l] < lo[j][l + 4] ? lo[j][l] : lo[j][l + 4];
+      }
+    }
+  }
+  for (std::size_t j = 0; j < LANES; ++j) {
+    for (int l = 0; l < 8; ++l) {
+      e[j].hi = hi[j][l] > e[j].hi ? hi[j][l] : e[j].hi;
+      e[j].lo = lo[j][l] < e[j].lo ? lo[j][l] : e[j].lo;
+    }
+  }
+}
+#endif
+
 // The first point at which d.p, computed as above, takes `value` (which some point takes): looked
 // for only in the chunk where the trail first holds it. `slot` says which of the trail's four.
 std::uint32_t FirstAt(const Columns& p, const glm::vec3& d, float value, const Trail& trail, std::size_t slot) {
@@ -273,7 +329,12 @@ std::vector<std::uint32_t> ExtremePoints(const Columns& points) {
     Extremes found[LANES];
     const std::size_t count = std::min(LANES, dirs.size() - k);
     for (std::size_t j = 0; j < LANES; ++j) d[j] = dirs[k + (j < count ? j : 0)].d;
+#if defined(__x86_64__)
+    if (HasWide()) ValuesAlongWide(points, d, found, trail);
+    else ValuesAlong(points, d, found, trail);
+#else
     ValuesAlong(points, d, found, trail);
+#endif
     for (std::size_t j = 0; j < count; ++j) {
       e[k + j].hi = found[j].hi, e[k + j].lo = found[j].lo;
       settle(k + j, 2 * j);
@@ -300,40 +361,78 @@ struct Farthest {
   std::vector<float> scale;
   std::vector<std::uint32_t> at;
 };
+// The largest of 1 and g[j].p over the points for four planes g, four points to a step.
+void LargestAlong(const Columns& p, const glm::vec3* g, float* best) {
+#if defined(__GNUC__)
+  const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
+  const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
+  const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
+  const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
+  F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
+  for (std::size_t i = 0; i < p.padded; i += 4) {
+    const F4 x = Load(p.x + i), y = Load(p.y + i), z = Load(p.z + i);
+    const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
+    const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
+    ta = ra > ta ? ra : ta;
+    tb = rb > tb ? rb : tb;
+    tc = rc > tc ? rc : tc;
+    td = rd > td ? rd : td;
+  }
+  const F4 tops[4] = {ta, tb, tc, td};
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
+  }
+#else
+  for (std::size_t i = 0; i < p.padded; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const float r = g[j].x * p.x[i] + g[j].y * p.y[i] + g[j].z * p.z[i];
+      best[j] = r > best[j] ? r : best[j];
+    }
+  }
+#endif
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The largest of 1 and g[j].p over the points, for four planes g, eight points to a step on a
+// processor that has the 8-float instructions: the same products, sums and comparisons as four
+// to a step, so the same values.
+__attribute__((target("avx"))) void LargestAlongWide(const Columns& p, const glm::vec3* g, float* best) {
+  using F8 = float __attribute__((vector_size(32)));
+  F8 m[12], t[4];
+  for (int j = 0; j < 4; ++j) {
+    const float c[3] = {g[j].x, g[j].y, g[j].z};
+    for (int a = 0; a < 3; ++a) m[3 * j + a] = F8{c[a], c[a], c[a], c[a], c[a], c[a], c[a], c[a]};
+    t[j] = F8{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  }
+  for (std::size_t i = 0; i < p.padded; i += 8) {
+    F8 x, y, z;
+    std::memcpy(&x, p.x + i, sizeof x);
+    std::memcpy(&y, p.y + i, sizeof y);
+    std::memcpy(&z, p.z + i, sizeof z);
+    for (int j = 0; j < 4; ++j) {
+      const F8 r = m[3 * j] * x + m[3 * j + 1] * y + m[3 * j + 2] * z;
+      t[j] = r > t[j] ? r : t[j];
+    }
+  }
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < 8; ++l) best[j] = t[j][l] > best[j] ? t[j][l] : best[j];
+  }
+}
+#endif
+
 Farthest FarthestPerPlane(const Columns& p, const std::vector<glm::vec3>& m, float limit) {
-  const std::size_t f = m.size(), blocks = p.padded / 4;
+  const std::size_t f = m.size();
   Farthest out{std::vector<float>(f, 1.0f), std::vector<std::uint32_t>(f, static_cast<std::uint32_t>(p.n))};
   for (std::size_t k0 = 0; k0 < f; k0 += 4) {
     // A missing plane of the last group has a zero normal: 0 never passes 1.
     glm::vec3 g[4] = {};
     for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) g[j] = m[k0 + j];
     float best[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-#if defined(__GNUC__)
-    const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
-    const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
-    const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
-    const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
-    F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
-    for (std::size_t b = 0; b < blocks; ++b) {
-      const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
-      const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
-      const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
-      ta = ra > ta ? ra : ta;
-      tb = rb > tb ? rb : tb;
-      tc = rc > tc ? rc : tc;
-      td = rd > td ? rd : td;
-    }
-    const F4 tops[4] = {ta, tb, tc, td};
-    for (int j = 0; j < 4; ++j) {
-      for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
-    }
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasWide()) LargestAlongWide(p, g, best);
+    else LargestAlong(p, g, best);
 #else
-    for (std::size_t i = 0; i < 4 * blocks; ++i) {
-      for (int j = 0; j < 4; ++j) {
-        const float r = g[j].x * p.x[i] + g[j].y * p.y[i] + g[j].z * p.z[i];
-        best[j] = r > best[j] ? r : best[j];
-      }
-    }
+    LargestAlong(p, g, best);
 #endif
     for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) {
       out.scale[k0 + j] = best[j];
@@ -512,6 +611,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   ToColumns(points, original);
   const std::vector<std::uint32_t> picked = ExtremePoints(original);
   std::vector<glm::dvec3> reduced;
+  reduced.reserve(picked.size() + 16);
   for (std::uint32_t i : picked) reduced.push_back(points[i]);
   Builder builder(std::move(reduced));
   if (!builder.Run()) {
@@ -524,6 +624,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   // points that would need too much become corners themselves and the hull is measured again.
   glm::dvec3 c(0.0);
   float s = 1.0f;
+  hull.points_.reserve(builder.points().size());
   for (int pass = 0;; ++pass) {
     hull.points_.clear();
     for (std::size_t i = 0; i < builder.points().size(); ++i) {
@@ -547,6 +648,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   const glm::vec3 cf(c);
   if (s > 1.0f) s *= 1.0f + 1e-6f;  // rounding must not leave the farthest point a hair outside
   for (auto& p : hull.points_) p = cf + (p - cf) * s;
+  hull.planes_.reserve(builder.planes().size());
   for (const Plane& f : builder.planes()) {
     const double h = f.d - glm::dot(f.n, c);
     hull.planes_.push_back(glm::vec4(glm::vec3(f.n), static_cast<float>(glm::dot(f.n, c) + h * s)));
