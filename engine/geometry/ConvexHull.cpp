@@ -267,6 +267,11 @@ __attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm:
       std::memcpy(&x, p.x + i, sizeof x);
       std::memcpy(&y, p.y + i, sizeof y);
       std::memcpy(&z, p.z + i, sizeof z);
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
       for (std::size_t j = 0; j < LANES; ++j) {
         const F8 r = x * dx[j] + y * dy[j] + z * dz[j];
         hi[j] = r > hi[j] ? r : hi[j];
@@ -409,6 +414,11 @@ __attribute__((target("avx"))) void LargestAlongWide(const Columns& p, const glm
     std::memcpy(&x, p.x + i, sizeof x);
     std::memcpy(&y, p.y + i, sizeof y);
     std::memcpy(&z, p.z + i, sizeof z);
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
     for (int j = 0; j < 4; ++j) {
       const F8 r = m[3 * j] * x + m[3 * j + 1] * y + m[3 * j + 2] * z;
       t[j] = r > t[j] ? r : t[j];
