@@ -643,7 +643,9 @@ class Cutter {
     std::uint64_t* order = Space(s_.order, n);
     for (std::size_t i = 0; i < n; ++i) {
       const double q = std::clamp((raw[i].x - lo.x) * scale, 0.0, 4294967295.0);
-      order[i] = static_cast<std::uint64_t>(q) << 32 | i;
+      // q is a whole number of 32 bits at most, which the signed conversion (one instruction)
+      // gives exactly.
+      order[i] = static_cast<std::uint64_t>(static_cast<std::int64_t>(q)) << 32 | i;
     }
     std::sort(order, order + n);
     int* weld = Space(s_.weld, n);
