@@ -42,8 +42,8 @@ std::array<glm::vec3, ConvexHull::DIRECTIONS> MakeDirections() {
 }
 
 // The points side by side, x, y and z in columns of their own (less an offset), padded to whole
-// blocks of four with NaN, which loses every comparison: the loops below run four points to a
-// vector without a tail of their own.
+// blocks of eight with NaN, which loses every comparison: the loops below run four or eight points
+// to a vector without a tail of their own.
 struct Columns {
   std::unique_ptr<float[]> storage;  // x, y and z one after the other; never zeroed, always written
   std::size_t n = 0, padded = 0, capacity = 0;
@@ -51,25 +51,57 @@ struct Columns {
   const float* y = nullptr;
   const float* z = nullptr;
 };
-void ToColumns(const std::vector<glm::vec3>& points, const glm::vec3& offset, Columns& out) {
-  out.n = points.size();
-  out.padded = (out.n + 3) & ~std::size_t{3};
+void Reserve(Columns& out, std::size_t n) {
+  out.n = n;
+  out.padded = (out.n + 7) & ~std::size_t{7};
   if (out.capacity < out.padded) {
     out.storage.reset(new float[3 * out.padded]);
     out.capacity = out.padded;
   }
+  out.x = out.storage.get();
+  out.y = out.x + out.padded;
+  out.z = out.y + out.padded;
+}
+// The points as they are; four at a time are three 4-float loads turned round into x, y and z.
+void ToColumns(const std::vector<glm::vec3>& points, Columns& out) {
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points are packed floats");
+  Reserve(out, points.size());
   float* x = out.storage.get();
   float* y = x + out.padded;
   float* z = y + out.padded;
   const glm::vec3* src = points.data();
-  const float ox = offset.x, oy = offset.y, oz = offset.z;
-  for (std::size_t i = 0; i < out.n; ++i) {
-    x[i] = src[i].x - ox;
-    y[i] = src[i].y - oy;
-    z[i] = src[i].z - oz;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const float* f = reinterpret_cast<const float*>(src);
+  for (; i + 4 <= out.n; i += 4) {
+    // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+    const __m128 r0 = _mm_loadu_ps(f + 3 * i), r1 = _mm_loadu_ps(f + 3 * i + 4), r2 = _mm_loadu_ps(f + 3 * i + 8);
+    const __m128 x2y2x3y3 = _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(2, 1, 3, 2));
+    const __m128 y0z0y1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(0, 0, 2, 1));
+    const __m128 z0z1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(1, 1, 2, 2));
+    const __m128 z2z3 = _mm_shuffle_ps(r2, r2, _MM_SHUFFLE(3, 0, 3, 0));
+    _mm_storeu_ps(x + i, _mm_shuffle_ps(r0, x2y2x3y3, _MM_SHUFFLE(2, 0, 3, 0)));
+    _mm_storeu_ps(y + i, _mm_shuffle_ps(y0z0y1, x2y2x3y3, _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm_storeu_ps(z + i, _mm_shuffle_ps(z0z1, z2z3, _MM_SHUFFLE(1, 0, 2, 0)));
   }
-  for (std::size_t i = out.n; i < out.padded; ++i) x[i] = y[i] = z[i] = NAN;
-  out.x = x, out.y = y, out.z = z;
+#endif
+  for (; i < out.n; ++i) x[i] = src[i].x, y[i] = src[i].y, z[i] = src[i].z;
+  for (i = out.n; i < out.padded; ++i) x[i] = y[i] = z[i] = NAN;
+}
+// The same points less an offset (x - offset.x and so on, NaN padding kept).
+void Shifted(const Columns& in, const glm::vec3& offset, Columns& out) {
+  Reserve(out, in.n);
+  const float o[3] = {offset.x, offset.y, offset.z};
+  const float* from[3] = {in.x, in.y, in.z};
+  float* to[3] = {out.storage.get(), out.storage.get() + out.padded, out.storage.get() + 2 * out.padded};
+  for (int a = 0; a < 3; ++a) {
+#if defined(__SSE2__)
+    const __m128 v = _mm_set1_ps(o[a]);
+    for (std::size_t i = 0; i < in.padded; i += 4) _mm_storeu_ps(to[a] + i, _mm_sub_ps(_mm_loadu_ps(from[a] + i), v));
+#else
+    for (std::size_t i = 0; i < in.padded; ++i) to[a][i] = from[a][i] - o[a];
+#endif
+  }
 }
 
 #if defined(__GNUC__)
@@ -79,6 +111,14 @@ F4 Load(const float* p) {
   F4 v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Whether the processor has the 8-float instructions, which the widest loops use when it does.
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
 }
 #endif
 
@@ -163,40 +203,104 @@ std::vector<Direction> PairedDirections() {
 // chunk where that value first occurs.
 constexpr std::size_t CHUNK = 16;
 struct Trail {
-  std::vector<F4> kept;  // per chunk: largest and smallest along the first direction, then the second
+  std::vector<F4> kept;  // per chunk: largest and smallest along each direction in turn
   std::size_t chunks = 0;
 };
-void ValuesAlong(const Columns& p, const glm::vec3& d0, const glm::vec3& d1, Extremes& e0, Extremes& e1, Trail& trail) {
-  const F4 ax = Splat(d0.x), ay = Splat(d0.y), az = Splat(d0.z), bx = Splat(d1.x), by = Splat(d1.y), bz = Splat(d1.z);
-  F4 hi0 = Splat(-INFINITY), lo0 = Splat(INFINITY), hi1 = hi0, lo1 = lo0;
+constexpr std::size_t LANES = 4;  // directions to a pass
+void ValuesAlong(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  F4 dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
+  for (std::size_t j = 0; j < LANES; ++j) {
+    dx[j] = Splat(d[j].x), dy[j] = Splat(d[j].y), dz[j] = Splat(d[j].z);
+    hi[j] = Splat(-INFINITY), lo[j] = Splat(INFINITY);
+  }
   const std::size_t blocks = p.padded / 4;
   trail.chunks = (blocks + CHUNK - 1) / CHUNK;
-  if (trail.kept.size() < 4 * trail.chunks) trail.kept.resize(4 * trail.chunks);
+  if (trail.kept.size() < 2 * LANES * trail.chunks) trail.kept.resize(2 * LANES * trail.chunks);
   for (std::size_t c = 0; c < trail.chunks; ++c) {
     const std::size_t end = std::min(blocks, (c + 1) * CHUNK);
     for (std::size_t b = c * CHUNK; b < end; ++b) {
       const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
-      const F4 r0 = x * ax + y * ay + z * az, r1 = x * bx + y * by + z * bz;
-      hi0 = r0 > hi0 ? r0 : hi0;
-      lo0 = r0 < lo0 ? r0 : lo0;
-      hi1 = r1 > hi1 ? r1 : hi1;
-      lo1 = r1 < lo1 ? r1 : lo1;
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
+      for (std::size_t j = 0; j < LANES; ++j) {
+        const F4 r = x * dx[j] + y * dy[j] + z * dz[j];
+        hi[j] = r > hi[j] ? r : hi[j];
+        lo[j] = r < lo[j] ? r : lo[j];
+      }
     }
-    F4* kept = &trail.kept[4 * c];
-    kept[0] = hi0, kept[1] = lo0, kept[2] = hi1, kept[3] = lo1;
+    F4* kept = &trail.kept[2 * LANES * c];
+    for (std::size_t j = 0; j < LANES; ++j) kept[2 * j] = hi[j], kept[2 * j + 1] = lo[j];
   }
-  for (int l = 0; l < 4; ++l) {
-    e0.hi = hi0[l] > e0.hi ? hi0[l] : e0.hi, e0.lo = lo0[l] < e0.lo ? lo0[l] : e0.lo;
-    e1.hi = hi1[l] > e1.hi ? hi1[l] : e1.hi, e1.lo = lo1[l] < e1.lo ? lo1[l] : e1.lo;
+  for (std::size_t j = 0; j < LANES; ++j) {
+    for (int l = 0; l < 4; ++l) {
+      e[j].hi = hi[j][l] > e[j].hi ? hi[j][l] : e[j].hi;
+      e[j].lo = lo[j][l] < e[j].lo ? lo[j][l] : e[j].lo;
+    }
   }
 }
+
+#if defined(__x86_64__)
+// The same, eight points to a step on a processor that has the 8-float instructions: the same
+// products, sums and comparisons, so the same values. Each lane's running extremes are kept
+// together with those of the lane four on, which holds the same: whichever of the two first
+// reaches the final value does so in the chunk where it first occurs.
+__attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  using F8 = float __attribute__((vector_size(32)));
+  F8 dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
+  for (std::size_t j = 0; j < LANES; ++j) {
+    dx[j] = F8{d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x};
+    dy[j] = F8{d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y};
+    dz[j] = F8{d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z};
+    hi[j] = F8{-INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    lo[j] = -hi[j];
+  }
+  const std::size_t points = p.padded, span = 4 * CHUNK;
+  trail.chunks = (points + span - 1) / span;
+  if (trail.kept.size() < 2 * LANES * trail.chunks) trail.kept.resize(2 * LANES * trail.chunks);
+  for (std::size_t c = 0; c < trail.chunks; ++c) {
+    const std::size_t end = std::min(points, (c + 1) * span);
+    for (std::size_t i = c * span; i < end; i += 8) {
+      F8 x, y, z;
+      std::memcpy(&x, p.x + i, sizeof x);
+      std::memcpy(&y, p.y + i, sizeof y);
+      std::memcpy(&z, p.z + i, sizeof z);
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
+      for (std::size_t j = 0; j < LANES; ++j) {
+        const F8 r = x * dx[j] + y * dy[j] + z * dz[j];
+        hi[j] = r > hi[j] ? r : hi[j];
+        lo[j] = r < lo[j] ? r : lo[j];
+      }
+    }
+    F4* kept = &trail.kept[2 * LANES * c];
+    for (std::size_t j = 0; j < LANES; ++j) {
+      for (int l = 0; l < 4; ++l) {
+        kept[2 * j][l] = hi[j][l] > hi[j][l + 4] ? hi[j][l] : hi[j][l + 4];
+        kept[2 * j + 1][l] = lo[j][l] < lo[j][l + 4] ? lo[j][l] : lo[j][l + 4];
+      }
+    }
+  }
+  for (std::size_t j = 0; j < LANES; ++j) {
+    for (int l = 0; l < 8; ++l) {
+      e[j].hi = hi[j][l] > e[j].hi ? hi[j][l] : e[j].hi;
+      e[j].lo = lo[j][l] < e[j].lo ? lo[j][l] : e[j].lo;
+    }
+  }
+}
+#endif
 
 // The first point at which d.p, computed as above, takes `value` (which some point takes): looked
 // for only in the chunk where the trail first holds it. `slot` says which of the trail's four.
 std::uint32_t FirstAt(const Columns& p, const glm::vec3& d, float value, const Trail& trail, std::size_t slot) {
   const F4 v = Splat(value);
   std::size_t c = 0;
-  while (c + 1 < trail.chunks && _mm_movemask_ps(_mm_cmpeq_ps(trail.kept[4 * c + slot], v)) == 0) ++c;
+  while (c + 1 < trail.chunks && _mm_movemask_ps(_mm_cmpeq_ps(trail.kept[2 * LANES * c + slot], v)) == 0) ++c;
   const F4 vx = Splat(d.x), vy = Splat(d.y), vz = Splat(d.z);
   const std::size_t end = std::min(p.padded, (c + 1) * CHUNK * 4);
   for (std::size_t i = c * CHUNK * 4; i < end; i += 4) {
@@ -224,12 +328,22 @@ std::vector<std::uint32_t> ExtremePoints(const Columns& points) {
     e[k].atHi = e[k].hi != -INFINITY ? FirstAt(points, dirs[k].d, e[k].hi, trail, slot) : 0;
     e[k].atLo = e[k].lo != INFINITY ? FirstAt(points, dirs[k].d, e[k].lo, trail, slot + 1) : 0;
   };
-  for (std::size_t k = 0; k < dirs.size(); k += 2) {
-    Extremes unused;
-    const bool pair = k + 1 < dirs.size();
-    ValuesAlong(points, dirs[k].d, dirs[pair ? k + 1 : k].d, e[k], pair ? e[k + 1] : unused, trail);
-    settle(k, 0);
-    if (pair) settle(k + 1, 2);
+  for (std::size_t k = 0; k < dirs.size(); k += LANES) {
+    // A last pass short of directions repeats its first one and drops what it finds for it.
+    glm::vec3 d[LANES];
+    Extremes found[LANES];
+    const std::size_t count = std::min(LANES, dirs.size() - k);
+    for (std::size_t j = 0; j < LANES; ++j) d[j] = dirs[k + (j < count ? j : 0)].d;
+#if defined(__x86_64__)
+    if (HasWide()) ValuesAlongWide(points, d, found, trail);
+    else ValuesAlong(points, d, found, trail);
+#else
+    ValuesAlong(points, d, found, trail);
+#endif
+    for (std::size_t j = 0; j < count; ++j) {
+      e[k + j].hi = found[j].hi, e[k + j].lo = found[j].lo;
+      settle(k + j, 2 * j);
+    }
   }
 #else
   for (std::size_t k = 0; k < dirs.size(); ++k) e[k] = AlongDirection(points, dirs[k].d.x, dirs[k].d.y, dirs[k].d.z);
@@ -252,40 +366,83 @@ struct Farthest {
   std::vector<float> scale;
   std::vector<std::uint32_t> at;
 };
+// The largest of 1 and g[j].p over the points for four planes g, four points to a step.
+void LargestAlong(const Columns& p, const glm::vec3* g, float* best) {
+#if defined(__GNUC__)
+  const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
+  const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
+  const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
+  const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
+  F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
+  for (std::size_t i = 0; i < p.padded; i += 4) {
+    const F4 x = Load(p.x + i), y = Load(p.y + i), z = Load(p.z + i);
+    const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
+    const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
+    ta = ra > ta ? ra : ta;
+    tb = rb > tb ? rb : tb;
+    tc = rc > tc ? rc : tc;
+    td = rd > td ? rd : td;
+  }
+  const F4 tops[4] = {ta, tb, tc, td};
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
+  }
+#else
+  for (std::size_t i = 0; i < p.padded; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const float r = g[j].x * p.x[i] + g[j].y * p.y[i] + g[j].z * p.z[i];
+      best[j] = r > best[j] ? r : best[j];
+    }
+  }
+#endif
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The largest of 1 and g[j].p over the points, for four planes g, eight points to a step on a
+// processor that has the 8-float instructions: the same products, sums and comparisons as four
+// to a step, so the same values.
+__attribute__((target("avx"))) void LargestAlongWide(const Columns& p, const glm::vec3* g, float* best) {
+  using F8 = float __attribute__((vector_size(32)));
+  F8 m[12], t[4];
+  for (int j = 0; j < 4; ++j) {
+    const float c[3] = {g[j].x, g[j].y, g[j].z};
+    for (int a = 0; a < 3; ++a) m[3 * j + a] = F8{c[a], c[a], c[a], c[a], c[a], c[a], c[a], c[a]};
+    t[j] = F8{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  }
+  for (std::size_t i = 0; i < p.padded; i += 8) {
+    F8 x, y, z;
+    std::memcpy(&x, p.x + i, sizeof x);
+    std::memcpy(&y, p.y + i, sizeof y);
+    std::memcpy(&z, p.z + i, sizeof z);
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
+    for (int j = 0; j < 4; ++j) {
+      const F8 r = m[3 * j] * x + m[3 * j + 1] * y + m[3 * j + 2] * z;
+      t[j] = r > t[j] ? r : t[j];
+    }
+  }
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < 8; ++l) best[j] = t[j][l] > best[j] ? t[j][l] : best[j];
+  }
+}
+#endif
+
 Farthest FarthestPerPlane(const Columns& p, const std::vector<glm::vec3>& m, float limit) {
-  const std::size_t f = m.size(), blocks = p.padded / 4;
+  const std::size_t f = m.size();
   Farthest out{std::vector<float>(f, 1.0f), std::vector<std::uint32_t>(f, static_cast<std::uint32_t>(p.n))};
   for (std::size_t k0 = 0; k0 < f; k0 += 4) {
     // A missing plane of the last group has a zero normal: 0 never passes 1.
     glm::vec3 g[4] = {};
     for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) g[j] = m[k0 + j];
     float best[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-#if defined(__GNUC__)
-    const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
-    const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
-    const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
-    const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
-    F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
-    for (std::size_t b = 0; b < blocks; ++b) {
-      const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
-      const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
-      const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
-      ta = ra > ta ? ra : ta;
-      tb = rb > tb ? rb : tb;
-      tc = rc > tc ? rc : tc;
-      td = rd > td ? rd : td;
-    }
-    const F4 tops[4] = {ta, tb, tc, td};
-    for (int j = 0; j < 4; ++j) {
-      for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
-    }
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasWide()) LargestAlongWide(p, g, best);
+    else LargestAlong(p, g, best);
 #else
-    for (std::size_t i = 0; i < 4 * blocks; ++i) {
-      for (int j = 0; j < 4; ++j) {
-        const float r = g[j].x * p.x[i] + g[j].y * p.y[i] + g[j].z * p.z[i];
-        best[j] = r > best[j] ? r : best[j];
-      }
-    }
+    LargestAlong(p, g, best);
 #endif
     for (std::size_t j = 0; j < 4 && k0 + j < f; ++j) {
       out.scale[k0 + j] = best[j];
@@ -319,6 +476,10 @@ class Builder {
       hi = glm::max(hi, q);
     }
     eps_ = 1e-5 * std::max(glm::length(hi - lo), 1e-30);
+    // A hull of n points has at most 2n - 4 facets.
+    faces_.reserve(2 * p_.size() + 8);
+    planes_.reserve(2 * p_.size() + 8);
+    edges_.reserve(64);
   }
 
   // False when the points span no volume.
@@ -456,10 +617,11 @@ constexpr int OUTLIER_PASSES = 4;
 ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   ConvexHull hull;
   if (points.empty()) return hull;
-  Columns columns;
-  ToColumns(points, glm::vec3(0.0f), columns);
-  const std::vector<std::uint32_t> picked = ExtremePoints(columns);
+  Columns original, columns;
+  ToColumns(points, original);
+  const std::vector<std::uint32_t> picked = ExtremePoints(original);
   std::vector<glm::dvec3> reduced;
+  reduced.reserve(picked.size() + 16);
   for (std::uint32_t i : picked) reduced.push_back(points[i]);
   Builder builder(std::move(reduced));
   if (!builder.Run()) {
@@ -472,6 +634,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   // points that would need too much become corners themselves and the hull is measured again.
   glm::dvec3 c(0.0);
   float s = 1.0f;
+  hull.points_.reserve(builder.points().size());
   for (int pass = 0;; ++pass) {
     hull.points_.clear();
     for (std::size_t i = 0; i < builder.points().size(); ++i) {
@@ -480,7 +643,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
     c = glm::dvec3(0.0);
     for (const auto& p : hull.points_) c += glm::dvec3(p);
     c /= static_cast<double>(hull.points_.size());
-    ToColumns(points, glm::vec3(c), columns);
+    Shifted(original, glm::vec3(c), columns);
     const Farthest far = FarthestPerPlane(columns, ScaledNormals(builder.planes(), c), MAX_SCALE);
     s = *std::max_element(far.scale.begin(), far.scale.end());
     if (s <= MAX_SCALE || pass == OUTLIER_PASSES) break;
@@ -495,6 +658,7 @@ ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
   const glm::vec3 cf(c);
   if (s > 1.0f) s *= 1.0f + 1e-6f;  // rounding must not leave the farthest point a hair outside
   for (auto& p : hull.points_) p = cf + (p - cf) * s;
+  hull.planes_.reserve(builder.planes().size());
   for (const Plane& f : builder.planes()) {
     const double h = f.d - glm::dot(f.n, c);
     hull.planes_.push_back(glm::vec4(glm::vec3(f.n), static_cast<float>(glm::dot(f.n, c) + h * s)));

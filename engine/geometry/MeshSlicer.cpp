@@ -5,13 +5,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <compare>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -61,7 +64,10 @@ struct Scratch {
   std::vector<std::uint32_t> place;    // code and index, see CODE_SHIFT
   std::vector<std::uint32_t> lowerOf;  // a vertex on the plane: its index in the lower half
   std::vector<int> planePoint;         // a vertex on the plane: its outline point
-  std::vector<std::uint32_t> keep[2];  // the source vertices each half keeps, in order
+  // The source vertices each half keeps, as runs of consecutive ones: where each run starts and
+  // ends, in turn. Models list a ring or a strip of vertices together, so runs are long and each
+  // is copied in one go.
+  std::vector<std::uint32_t> runs[2];
   std::vector<std::uint32_t> planeVertices;
   std::vector<std::uint32_t> plain[2];   // mapped indices of the faces wholly on one side
   std::vector<std::uint32_t> pieces[2];  // indices of what the other faces give each half
@@ -73,7 +79,9 @@ struct Scratch {
   // Cuts made so far by their edge's lower vertex, as lists through cutNext: 1 + the newest cut,
   // 0 for none.
   std::vector<std::uint32_t> cutHead;
-  std::vector<std::uint32_t> cutHi, cutNext;
+  std::vector<std::uint32_t> cutLo, cutHi, cutNext;
+  std::vector<float> cutT;  // where along its edge each cut lies
+  std::vector<float> cutSpan, cutNx, cutNy, cutNz;
   std::vector<Edge> planeEdges[2];  // directed, raw outline points
   std::vector<glm::dvec2> raw;
   std::vector<std::uint64_t> order;
@@ -149,39 +157,87 @@ void SortEdges(const std::vector<Edge>& in, std::size_t points, std::vector<int>
   }
 }
 
-// Reads src[index[k]] for k in turn, so that vector::insert copies gathered elements straight into
-// place: no zero-filling first and no capacity check per element.
+// dist[i] = (p[i] - point).normal for each of the n points, computed as glm::dot does it, and lo and
+// hi taken down and up to the smallest and largest of them (NaN passed over). Four points at a time
+// are three 4-float loads, turned round into their x, y and z.
+void SignedDistances(const glm::vec3* p, std::size_t n, const glm::vec3& point, const glm::vec3& normal, float* dist,
+                     float& lo, float& hi) {
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points are packed floats");
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const float* f = reinterpret_cast<const float*>(p);
+    const __m128 ox = _mm_set1_ps(point.x), oy = _mm_set1_ps(point.y), oz = _mm_set1_ps(point.z);
+    const __m128 nx = _mm_set1_ps(normal.x), ny = _mm_set1_ps(normal.y), nz = _mm_set1_ps(normal.z);
+    __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
+    for (; i + 4 <= n; i += 4) {
+      // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+      const __m128 r0 = _mm_loadu_ps(f + 3 * i), r1 = _mm_loadu_ps(f + 3 * i + 4), r2 = _mm_loadu_ps(f + 3 * i + 8);
+      const __m128 x2y2x3y3 = _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(2, 1, 3, 2));
+      const __m128 y0z0y1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(0, 0, 2, 1));
+      const __m128 z0z1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(1, 1, 2, 2));
+      const __m128 z2z3 = _mm_shuffle_ps(r2, r2, _MM_SHUFFLE(3, 0, 3, 0));
+      const __m128 x = _mm_shuffle_ps(r0, x2y2x3y3, _MM_SHUFFLE(2, 0, 3, 0));
+      const __m128 y = _mm_shuffle_ps(y0z0y1, x2y2x3y3, _MM_SHUFFLE(3, 1, 2, 0));
+      const __m128 z = _mm_shuffle_ps(z0z1, z2z3, _MM_SHUFFLE(1, 0, 2, 0));
+      const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(x, ox), nx), _mm_mul_ps(_mm_sub_ps(y, oy), ny)),
+                                  _mm_mul_ps(_mm_sub_ps(z, oz), nz));
+      _mm_storeu_ps(dist + i, d);
+      // As std::min and std::max below: the value held wins ties and NaN.
+      low = _mm_min_ps(d, low);
+      high = _mm_max_ps(d, high);
+    }
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, low), _mm_storeu_ps(highs, high);
+    for (int l = 0; l < 4; ++l) lo = std::min(lo, lows[l]), hi = std::max(hi, highs[l]);
+  }
+#endif
+  for (; i < n; ++i) {
+    const float d = glm::dot(p[i] - point, normal);
+    dist[i] = d;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+}
+
+// a[k] /= b[k] for the n numbers.
+void Divide(float* a, const float* b, std::size_t n) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4) _mm_storeu_ps(a + k, _mm_div_ps(_mm_loadu_ps(a + k), _mm_loadu_ps(b + k)));
+#endif
+  for (; k < n; ++k) a[k] /= b[k];
+}
+
+// The n vectors (x[k], y[k], z[k]) made unit length as v / glm::length(v) does it, where that
+// length is more than 1e-12; shorter ones are left as they are.
+void Normalize(float* x, float* y, float* z, std::size_t n) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128 tiny = _mm_set1_ps(1e-12f);
+  for (; k + 4 <= n; k += 4) {
+    const __m128 vx = _mm_loadu_ps(x + k), vy = _mm_loadu_ps(y + k), vz = _mm_loadu_ps(z + k);
+    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz)));
+    const __m128 use = _mm_cmpgt_ps(len, tiny);
+    auto pick = [&](__m128 v) { return _mm_or_ps(_mm_and_ps(use, _mm_div_ps(v, len)), _mm_andnot_ps(use, v)); };
+    _mm_storeu_ps(x + k, pick(vx));
+    _mm_storeu_ps(y + k, pick(vy));
+    _mm_storeu_ps(z + k, pick(vz));
+  }
+#endif
+  for (; k < n; ++k) {
+    const glm::vec3 v(x[k], y[k], z[k]);
+    const float len = glm::length(v);
+    if (len > 1e-12f) x[k] = v.x / len, y[k] = v.y / len, z[k] = v.z / len;
+  }
+}
+
+// Appends the runs of src listed in runs (count entries: where each starts and ends, in turn) to
+// out, whose capacity must hold them: one copy per run, with nothing written twice.
 template <class T>
-class Gather {
- public:
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = T;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const T*;
-  using reference = const T&;
-
-  Gather() = default;
-  Gather(const T* src, const std::uint32_t* index) : src_(src), index_(index) {}
-  const T& operator*() const { return src_[*index_]; }
-  const T* operator->() const { return &src_[*index_]; }
-  const T& operator[](difference_type k) const { return src_[index_[k]]; }
-  Gather& operator++() { return ++index_, *this; }
-  Gather& operator--() { return --index_, *this; }
-  Gather operator++(int) { Gather g = *this; ++index_; return g; }
-  Gather operator--(int) { Gather g = *this; --index_; return g; }
-  Gather& operator+=(difference_type k) { return index_ += k, *this; }
-  Gather& operator-=(difference_type k) { return index_ -= k, *this; }
-  friend Gather operator+(Gather g, difference_type k) { return g += k; }
-  friend Gather operator+(difference_type k, Gather g) { return g += k; }
-  friend Gather operator-(Gather g, difference_type k) { return g -= k; }
-  friend difference_type operator-(const Gather& a, const Gather& b) { return a.index_ - b.index_; }
-  friend bool operator==(const Gather& a, const Gather& b) { return a.index_ == b.index_; }
-  friend auto operator<=>(const Gather& a, const Gather& b) { return a.index_ <=> b.index_; }
-
- private:
-  const T* src_ = nullptr;
-  const std::uint32_t* index_ = nullptr;
-};
+void AppendRuns(std::vector<T>& out, const T* src, const std::uint32_t* runs, std::size_t count) {
+  for (std::size_t k = 0; k < count; k += 2) out.insert(out.end(), src + runs[k], src + runs[k + 1]);
+}
 
 class Cutter {
  public:
@@ -199,8 +255,7 @@ class Cutter {
 
   // Fills the result's halves, or says why there are none.
   void Run() {
-    if (!Classify() || !SortFaces()) return;
-    CutFaces();
+    if (!Classify() || !SortFaces() || !CutFaces()) return;
     if (triangles_[UPPER] == 0 || triangles_[LOWER] == 0) return;
     WeldOutline();
     if (!Loops(UPPER)) return;
@@ -235,36 +290,72 @@ class Cutter {
     const glm::vec3* P = src_.positions.data();
     float* dist = Space(s_.dist, n);
     float lo = 0.0f, hi = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) {
-      const float d = glm::dot(P[i] - point_, normal_);
-      dist[i] = d;
-      lo = std::min(lo, d);
-      hi = std::max(hi, d);
-    }
+    SignedDistances(P, n, point_, normal_, dist, lo, hi);
     const float eps = ON_PLANE * std::max(hi - lo, 1e-20f);
-    std::uint32_t* place = Space(s_.place, n);
+    // Room up to the next power of two, filled with "on the plane": an index too big for the mesh
+    // but below that reads a face onto the list for CutFaces, which checks the few it gets, and one
+    // beyond it is seen by a single test of the face's three indices together (see SortFaces).
+    std::uint32_t* place = Space(s_.place, std::bit_ceil(n));
+    std::fill(place + n, place + std::bit_ceil(n), ON << CODE_SHIFT);
     std::uint32_t* lowerOf = Space(s_.lowerOf, n);
     int* planePoint = Space(s_.planePoint, n);
-    std::uint32_t* keepUpper = Space(s_.keep[UPPER], n);
-    std::uint32_t* keepLower = Space(s_.keep[LOWER], n);
+    std::uint32_t* runsUpper = Space(s_.runs[UPPER], n + 1);
+    std::uint32_t* runsLower = Space(s_.runs[LOWER], n + 1);
     std::uint32_t* planeVertices = Space(s_.planeVertices, n);
-    std::uint32_t nu = 0, nl = 0, np = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t nu = 0, nl = 0, np = 0, inUpper = 0, inLower = 0;
+    std::size_t ru = 0, rl = 0;
+#if defined(__GNUC__)
+#define BREVO_INLINE __attribute__((always_inline))
+#else
+#define BREVO_INLINE
+#endif
+    auto one = [&](std::size_t i) BREVO_INLINE {
       const float d = dist[i];
       const std::uint32_t c = d > eps ? ABOVE : (d < -eps ? BELOW : ON);
       const auto v = static_cast<std::uint32_t>(i);
-      // Written whether kept or not: the next vertex kept overwrites it.
-      keepUpper[nu] = v;
-      keepLower[nl] = v;
+      const std::uint32_t ku = c & 1u, kl = c >> 1;
+      // Written every time, counted only where a run starts or ends: the next write overwrites it.
+      runsUpper[ru] = v;
+      runsLower[rl] = v;
+      ru += ku ^ inUpper;
+      rl += kl ^ inLower;
+      inUpper = ku, inLower = kl;
       place[i] = c << CODE_SHIFT | (c == BELOW ? nl : nu);
       if (c == ON) {
         lowerOf[i] = nl;
         planePoint[i] = static_cast<int>(np);
         planeVertices[np++] = v;
       }
-      nu += c & 1u;
-      nl += c >> 1;
+      nu += ku;
+      nl += kl;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four vertices on the side of the one before them, which is most of them, need no run
+    // bookkeeping: they only take the next four numbers of their half.
+    const __m128 above = _mm_set1_ps(eps), below = _mm_set1_ps(-eps);
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 d = _mm_loadu_ps(dist + i);
+      const int up = _mm_movemask_ps(_mm_cmpgt_ps(d, above)), down = _mm_movemask_ps(_mm_cmplt_ps(d, below));
+      if (up == 0xf && inUpper && !inLower) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(place + i),
+                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(ABOVE << CODE_SHIFT | nu)), step));
+        nu += 4;
+      } else if (down == 0xf && inLower && !inUpper) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(place + i),
+                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(BELOW << CODE_SHIFT | nl)), step));
+        nl += 4;
+      } else {
+        for (std::size_t j = i; j < i + 4; ++j) one(j);
+      }
     }
+#endif
+    for (; i < n; ++i) one(i);
+    const auto end = static_cast<std::uint32_t>(n);
+    runsUpper[ru] = end, runsLower[rl] = end;
+    runCount_[UPPER] = ru + inUpper;
+    runCount_[LOWER] = rl + inLower;
     kept_[UPPER] = nu;
     kept_[LOWER] = nl;
     onPlane_ = np;
@@ -273,10 +364,9 @@ class Cutter {
 
   // Faces wholly on one side (no corner on the plane either) only have their indices mapped; the
   // few others are listed for CutFaces.
-  // The indices are checked here, where they are read anyway, rather than in a pass of their own.
   bool SortFaces() {
     const std::size_t faces = IndexCount(src_) / 3, subs = src_.subMeshes.size();
-    const std::size_t n = src_.positions.size();
+    const std::size_t room = std::bit_ceil(src_.positions.size());
     std::uint32_t* upper = Space(s_.plain[UPPER], 3 * faces);
     std::uint32_t* lower = Space(s_.plain[LOWER], 3 * faces);
     std::uint32_t* crossing = Space(s_.crossing, faces);
@@ -288,12 +378,10 @@ class Cutter {
       r.plain[UPPER][0] = nu, r.plain[LOWER][0] = nl, r.crossing[0] = nc;
       const std::uint32_t* v = src_.subMeshes[s].data();
       const std::size_t count = src_.subMeshes[s].size();
-      for (std::size_t t = 0; t + 2 < count; t += 3) {
+      for (std::size_t t = 0; t < count; t += 3) {
         const std::uint32_t ia = v[t], ib = v[t + 1], ic = v[t + 2];
-        if (ia >= n || ib >= n || ic >= n) [[unlikely]] {
-          result_.error = "not cut, " + MeshProblem(src_);
-          return false;
-        }
+        // All three below the power of two that place covers; the rest of the check is CutFaces'.
+        if ((ia | ib | ic) >= room) [[unlikely]] return Bad();
         const std::uint32_t a = place[ia], b = place[ib], c = place[ic];
         const std::uint32_t face = (a | b | c) >> CODE_SHIFT;
         if (face == ABOVE) {
@@ -314,13 +402,32 @@ class Cutter {
     return true;
   }
 
-  void CutFaces() {
+  bool Bad() {
+    result_.error = "not cut, " + MeshProblem(src_);
+    return false;
+  }
+
+  bool CutFaces() {
     const std::size_t nc = crossingFaces_;
+    // Every index out of range went on the list (see Classify): all are checked before any face
+    // is cut, since cutting one may read all the others (CoplanarHalf).
+    const std::uint32_t* crossing = s_.crossing.data();
+    const std::size_t n = src_.positions.size();
+    for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
+      const SubRange& r = s_.subs[s];
+      const std::uint32_t* v = src_.subMeshes[s].data();
+      for (std::size_t k = r.crossing[0]; k < r.crossing[1]; ++k) {
+        const std::uint32_t t = crossing[k];
+        if (v[t] >= n || v[t + 1] >= n || v[t + 2] >= n) return Bad();
+      }
+    }
     // A face the plane touches cuts at most two edges, gives either half at most two faces, and
     // gives the halves at most three edges in the plane between them.
     cutHead_ = Space(s_.cutHead, src_.positions.size());
     std::fill(cutHead_, cutHead_ + src_.positions.size(), 0u);
+    cutLo_ = Space(s_.cutLo, 2 * nc);
     cutHi_ = Space(s_.cutHi, 2 * nc);
+    cutT_ = Space(s_.cutT, 2 * nc);
     cutNext_ = Space(s_.cutNext, 2 * nc);
     cutPos_ = Space(s_.cutPos, 2 * nc);
     cutNormal_ = hasNormals_ ? Space(s_.cutNormal, 2 * nc) : nullptr;
@@ -330,7 +437,6 @@ class Cutter {
       pieces_[h] = Space(s_.pieces[h], 6 * nc);
       planeEdges_[h] = Space(s_.planeEdges[h], 3 * nc);
     }
-    const std::uint32_t* crossing = s_.crossing.data();
     for (std::size_t s = 0; s < src_.subMeshes.size(); ++s) {
       SubRange& r = s_.subs[s];
       const std::uint32_t* v = src_.subMeshes[s].data();
@@ -341,6 +447,8 @@ class Cutter {
       }
       for (int h = 0; h < 2; ++h) r.pieces[h][1] = pieceCount_[h];
     }
+    Interpolate();
+    return true;
   }
 
   std::uint32_t Code(std::uint32_t i) const { return s_.place[i] >> CODE_SHIFT; }
@@ -360,21 +468,52 @@ class Cutter {
       if (cutHi_[k - 1] == hi) return k - 1;
     }
     const auto k = static_cast<std::uint32_t>(cuts_++);
+    cutLo_[k] = lo;
     cutHi_[k] = hi;
     cutNext_[k] = cutHead_[lo];
     cutHead_[lo] = k + 1;
-    const float* dist = s_.dist.data();
-    const float t = dist[lo] / (dist[lo] - dist[hi]);
-    cutPos_[k] = glm::mix(src_.positions[lo], src_.positions[hi], t);
-    if (hasNormals_) {
-      const glm::vec3 nm = glm::mix(src_.normals[lo], src_.normals[hi], t);
-      const float len = glm::length(nm);
-      cutNormal_[k] = len > 1e-12f ? nm / len : nm;
-    }
-    cutUv_[k] = hasUvs_ ? glm::mix(src_.uvs[lo], src_.uvs[hi], t) : glm::vec2(0.0f);
-    if (hasColors_) cutColor_[k] = glm::mix(src_.colors[lo], src_.colors[hi], t);
     return k;
   }
+
+  // The new vertices of the cuts, made once all are known: with nothing to look up on the way,
+  // the divisions and square roots go four cuts to a step.
+  void Interpolate() {
+    const std::size_t n = cuts_;
+    const float* dist = s_.dist.data();
+    float* t = cutT_;
+    float* below = Space(s_.cutSpan, n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const float lo = dist[cutLo_[k]];
+      t[k] = lo;
+      below[k] = lo - dist[cutHi_[k]];
+    }
+    Divide(t, below, n);
+    const glm::vec3* P = src_.positions.data();
+    for (std::size_t k = 0; k < n; ++k) cutPos_[k] = glm::mix(P[cutLo_[k]], P[cutHi_[k]], t[k]);
+    if (hasNormals_) {
+      const glm::vec3* N = src_.normals.data();
+      float* x = Space(s_.cutNx, n);
+      float* y = Space(s_.cutNy, n);
+      float* z = Space(s_.cutNz, n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const glm::vec3 nm = glm::mix(N[cutLo_[k]], N[cutHi_[k]], t[k]);
+        x[k] = nm.x, y[k] = nm.y, z[k] = nm.z;
+      }
+      Normalize(x, y, z, n);
+      for (std::size_t k = 0; k < n; ++k) cutNormal_[k] = {x[k], y[k], z[k]};
+    }
+    if (hasUvs_) {
+      const glm::vec2* U = src_.uvs.data();
+      for (std::size_t k = 0; k < n; ++k) cutUv_[k] = glm::mix(U[cutLo_[k]], U[cutHi_[k]], t[k]);
+    } else {
+      std::fill(cutUv_, cutUv_ + n, glm::vec2(0.0f));
+    }
+    if (hasColors_) {
+      const glm::vec4* C = src_.colors.data();
+      for (std::size_t k = 0; k < n; ++k) cutColor_[k] = glm::mix(C[cutLo_[k]], C[cutHi_[k]], t[k]);
+    }
+  }
+
   std::uint32_t CutVertex(int h, std::uint32_t cut) const { return kept_[h] + cut; }
   int CutPoint(std::uint32_t cut) const { return static_cast<int>(onPlane_ + cut); }
 
@@ -422,8 +561,30 @@ class Cutter {
   // A face the plane touches. Across it, each piece gets one edge in the plane, the two halves
   // the same edge run opposite ways.
   void CutTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t v[3] = {a, b, c};
-    const std::uint32_t s[3] = {Code(a), Code(b), Code(c)};
+    const std::uint32_t* place = s_.place.data();
+    const std::uint32_t pa = place[a], pb = place[b], pc = place[c];
+    const std::uint32_t sa = pa >> CODE_SHIFT, sb = pb >> CODE_SHIFT, sc = pc >> CODE_SHIFT;
+    if (sa != ON && sb != ON && sc != ON) {
+      // The usual face, with corners on both sides and none on the plane: SortFaces passed on
+      // only faces not wholly on one side.
+      const auto& P = src_.positions;
+      if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;
+      // The corner alone on its side first, the winding kept; picked by arithmetic, as which one it
+      // is follows no pattern a branch could learn.
+      const std::uint32_t tri[5] = {a, b, c, a, b}, pl[5] = {pa, pb, pc, pa, pb};
+      const unsigned first = 2u * (sa == sb) + ((sa != sb) & (sa == sc));
+      const std::uint32_t v0 = tri[first], v1 = tri[first + 1], v2 = tri[first + 2];
+      const std::uint32_t p0 = pl[first], p1 = pl[first + 1], p2 = pl[first + 2];
+      const int hl = HalfOf(p0 >> CODE_SHIFT), ho = 1 - hl;
+      const std::uint32_t c1 = Cut(v0, v1), c2 = Cut(v0, v2);
+      Face(hl, p0 & INDEX_MASK, CutVertex(hl, c1), CutVertex(hl, c2));
+      PlaneEdge(hl, CutPoint(c1), CutPoint(c2));
+      Face(ho, CutVertex(ho, c1), p1 & INDEX_MASK, p2 & INDEX_MASK);
+      Face(ho, CutVertex(ho, c1), p2 & INDEX_MASK, CutVertex(ho, c2));
+      PlaneEdge(ho, CutPoint(c2), CutPoint(c1));
+      return;
+    }
+    const std::uint32_t s[3] = {sa, sb, sc};
     const bool hasAbove = s[0] == ABOVE || s[1] == ABOVE || s[2] == ABOVE;
     const bool hasBelow = s[0] == BELOW || s[1] == BELOW || s[2] == BELOW;
     if (!hasAbove || !hasBelow) {
@@ -436,32 +597,18 @@ class Cutter {
     // slivers; faces on one side pass through as they are, like the rest.
     const auto& P = src_.positions;
     if (P[a] == P[b] || P[b] == P[c] || P[c] == P[a]) return;
-    // Rotate (keeping the winding) so that v[0] is the odd vertex: the one on the plane, or else
-    // the one alone on its side. The other two are then on either side of it.
-    int first = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (s[k] == ON) first = k;
-    }
-    if (s[first] != ON) first = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
+    // One corner on the plane and one on either side of it: rotated (keeping the winding) so that
+    // v[0] is the one on the plane.
+    std::uint32_t v[3] = {a, b, c};
+    const int first = s[0] == ON ? 0 : (s[1] == ON ? 1 : 2);
     std::rotate(v, v + first, v + 3);
-    if (s[first] == ON) {
-      const int h1 = HalfOf(Code(v[1])), h2 = 1 - h1;
-      const std::uint32_t cut = Cut(v[1], v[2]);
-      const int p0 = s_.planePoint[v[0]], pc = CutPoint(cut);
-      Face(h1, Vertex(h1, v[0]), Vertex(h1, v[1]), CutVertex(h1, cut));
-      PlaneEdge(h1, pc, p0);
-      Face(h2, Vertex(h2, v[0]), CutVertex(h2, cut), Vertex(h2, v[2]));
-      PlaneEdge(h2, p0, pc);
-      return;
-    }
-    const int hl = HalfOf(s[first]), ho = 1 - hl;
-    const std::uint32_t c1 = Cut(v[0], v[1]), c2 = Cut(v[0], v[2]);
-    const std::uint32_t* place = s_.place.data();
-    Face(hl, place[v[0]] & INDEX_MASK, CutVertex(hl, c1), CutVertex(hl, c2));
-    PlaneEdge(hl, CutPoint(c1), CutPoint(c2));
-    Face(ho, CutVertex(ho, c1), place[v[1]] & INDEX_MASK, place[v[2]] & INDEX_MASK);
-    Face(ho, CutVertex(ho, c1), place[v[2]] & INDEX_MASK, CutVertex(ho, c2));
-    PlaneEdge(ho, CutPoint(c2), CutPoint(c1));
+    const int h1 = HalfOf(Code(v[1])), h2 = 1 - h1;
+    const std::uint32_t cut = Cut(v[1], v[2]);
+    const int on = s_.planePoint[v[0]], at = CutPoint(cut);
+    Face(h1, Vertex(h1, v[0]), Vertex(h1, v[1]), CutVertex(h1, cut));
+    PlaneEdge(h1, at, on);
+    Face(h2, Vertex(h2, v[0]), CutVertex(h2, cut), Vertex(h2, v[2]));
+    PlaneEdge(h2, on, at);
   }
 
   // Outline point i: the vertices on the plane, then the cuts.
@@ -487,11 +634,18 @@ class Cutter {
     // Sorted along u by a fixed-point key with the point's number in its low half: a plain integer
     // sort. Keys never decrease along u, so the sweep stops once they are further apart than tol.
     const double scale = outlineSize_.x > 0.0 ? 4294967040.0 / outlineSize_.x : 0.0;
-    const double keyTol = tol * scale + 2.0;
+    // Keys differ by whole numbers, so the tolerance is compared as its whole part (keys are less
+    // than 2^32 apart, and a tolerance beyond that lets any pair through).
+    const double keyTolerance = tol * scale + 2.0;
+    const bool any = !std::isnan(keyTolerance);
+    const std::uint64_t keyTol =
+        keyTolerance < 4294967296.0 ? static_cast<std::uint64_t>(keyTolerance) : std::uint64_t{1} << 32;
     std::uint64_t* order = Space(s_.order, n);
     for (std::size_t i = 0; i < n; ++i) {
       const double q = std::clamp((raw[i].x - lo.x) * scale, 0.0, 4294967295.0);
-      order[i] = static_cast<std::uint64_t>(q) << 32 | i;
+      // q is a whole number of 32 bits at most, which the signed conversion (one instruction)
+      // gives exactly.
+      order[i] = static_cast<std::uint64_t>(static_cast<std::int64_t>(q)) << 32 | i;
     }
     std::sort(order, order + n);
     int* weld = Space(s_.weld, n);
@@ -500,7 +654,7 @@ class Cutter {
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = order[k] & 0xffffffffu;
       weld[i] = -1;
-      for (std::size_t j = k; j-- > 0 && static_cast<double>((order[k] >> 32) - (order[j] >> 32)) <= keyTol;) {
+      for (std::size_t j = k; any && j-- > 0 && (order[k] >> 32) - (order[j] >> 32) <= keyTol;) {
         const std::size_t o = order[j] & 0xffffffffu;
         if (std::abs(raw[i].x - raw[o].x) <= tol && std::abs(raw[i].y - raw[o].y) <= tol) {
           weld[i] = weld[o];
@@ -700,28 +854,28 @@ class Cutter {
     const int* capOf = s_.capOf[t].data();
     const std::size_t caps = capCount_[t];
     const std::size_t kept = kept_[h], capStart = kept + cuts_, total = capStart + caps;
-    const std::uint32_t* keep = s_.keep[h].data();
+    const std::uint32_t* runs = s_.runs[h].data();
+    const std::size_t runCount = runCount_[h];
 
-    // Each array is sized once and filled straight from the source, the cuts and the cap.
     m.positions.reserve(total);
-    m.positions.insert(m.positions.end(), Gather(src_.positions.data(), keep), Gather(src_.positions.data(), keep + kept));
+    AppendRuns(m.positions, src_.positions.data(), runs, runCount);
     m.positions.insert(m.positions.end(), cutPos_, cutPos_ + cuts_);
     m.positions.insert(m.positions.end(), s_.capPos[t].data(), s_.capPos[t].data() + caps);
     const glm::vec3 out = h == UPPER ? -normal_ : normal_;
     if (hasNormals_) {
       m.normals.reserve(total);
-      m.normals.insert(m.normals.end(), Gather(src_.normals.data(), keep), Gather(src_.normals.data(), keep + kept));
+      AppendRuns(m.normals, src_.normals.data(), runs, runCount);
       m.normals.insert(m.normals.end(), cutNormal_, cutNormal_ + cuts_);
       m.normals.insert(m.normals.end(), caps, out);
     }
     m.uvs.reserve(total);
-    if (hasUvs_) m.uvs.insert(m.uvs.end(), Gather(src_.uvs.data(), keep), Gather(src_.uvs.data(), keep + kept));
+    if (hasUvs_) AppendRuns(m.uvs, src_.uvs.data(), runs, runCount);
     else m.uvs.resize(kept);
     m.uvs.insert(m.uvs.end(), cutUv_, cutUv_ + cuts_);
     m.uvs.insert(m.uvs.end(), s_.capUv[t].data(), s_.capUv[t].data() + caps);
     if (hasColors_) {
       m.colors.reserve(total);
-      m.colors.insert(m.colors.end(), Gather(src_.colors.data(), keep), Gather(src_.colors.data(), keep + kept));
+      AppendRuns(m.colors, src_.colors.data(), runs, runCount);
       m.colors.insert(m.colors.end(), cutColor_, cutColor_ + cuts_);
       m.colors.insert(m.colors.end(), caps, glm::vec4(1.0f));
     }
@@ -766,12 +920,14 @@ class Cutter {
   bool oneSided_ = false;  // a face touching the plane gave one half edges in it
   int windingSign_ = 0;
   std::uint32_t kept_[2] = {0, 0};  // vertices each half keeps
+  std::size_t runCount_[2] = {0, 0};  // entries in Scratch::runs: twice the runs
   std::size_t onPlane_ = 0, crossingFaces_ = 0, cuts_ = 0;
   std::size_t triangles_[2] = {0, 0}, pieceCount_[2] = {0, 0}, capCount_[2] = {0, 0};
   std::uint32_t* pieces_[2] = {nullptr, nullptr};
   Edge* planeEdges_[2] = {nullptr, nullptr};
   std::size_t planeEdgeCount_[2] = {0, 0};
-  std::uint32_t *cutHead_ = nullptr, *cutHi_ = nullptr, *cutNext_ = nullptr;
+  std::uint32_t *cutHead_ = nullptr, *cutLo_ = nullptr, *cutHi_ = nullptr, *cutNext_ = nullptr;
+  float* cutT_ = nullptr;
   glm::vec3* cutPos_ = nullptr;
   glm::vec3* cutNormal_ = nullptr;
   glm::vec2* cutUv_ = nullptr;

@@ -314,6 +314,18 @@ const std::vector<NoCutCase> NO_CUT_CASES = {
     {"ZeroNormal", Cube, {{0, 0, 0}, {0, 0, 0}}, "cannot cut with a plane of normal (0, 0, 0)"},
     {"IndexOutOfRange", [] { auto m = Cube(); m->subMeshes[1][4] = 999; return m; }, {{0, 0, 0}, {1, 0, 0}},
      "not cut, sub-mesh 1 index 999 is out of range (24 vertices)"},
+    // Out of range in a face across the plane or wholly on one side of it, by one, past the next
+    // power of two, and with the top bit set: each is named, whichever way it is caught.
+    {"IndexOneTooBigAcrossThePlane", [] { auto m = Cube(); m->subMeshes[1][4] = 24; return m; }, {{0, 0, 0}, {1, 0, 0}},
+     "not cut, sub-mesh 1 index 24 is out of range (24 vertices)"},
+    {"IndexOneTooBigOnOneSide", [] { auto m = Cube(); m->subMeshes[0][4] = 24; return m; }, {{0, 0, 0}, {1, 0, 0}},
+     "not cut, sub-mesh 0 index 24 is out of range (24 vertices)"},
+    {"IndexPastThePowerOfTwo", [] { auto m = Cube(); m->subMeshes[0][1] = 32; return m; }, {{0, 0, 0}, {1, 0, 0}},
+     "not cut, sub-mesh 0 index 32 is out of range (24 vertices)"},
+    {"IndexWithTheTopBitSet", [] { auto m = Cube(); m->subMeshes[0][2] = 0x80000000u; return m; }, {{0, 0, 0}, {1, 0, 0}},
+     "not cut, sub-mesh 0 index 2147483648 is out of range (24 vertices)"},
+    {"LargestIndex", [] { auto m = Cube(); m->subMeshes[1][0] = 0xffffffffu; return m; }, {{0, 0, 0}, {1, 0, 0}},
+     "not cut, sub-mesh 1 index 4294967295 is out of range (24 vertices)"},
     {"UvsForTooFewVertices", [] { auto m = Cube(); m->uvs.pop_back(); return m; }, {{0, 0, 0}, {1, 0, 0}},
      "not cut, 23 uvs for 24 positions"},
     // A missing face where the plane crosses: the outline cannot close.
