@@ -197,8 +197,12 @@ std::vector<DoorPiece> PropMeshes::DoorPieces(const std::string& baseName) {
 }
 
 std::shared_ptr<engine::Mesh> PropMeshes::Step(const std::string& name) {
+  // The road runs on under the steps with its top at 0; a step drawn at the same height fights it
+  // for the depth buffer and flickers in streaks, so the step's top stands a centimetre above it.
+  constexpr float LIFT = 0.01f;
   MeshBuilder b;
-  Primitives::AddBox(b, {0, -0.15f, 0}, {3.0f, 0.3f, 1.0f}, glm::vec4(1.0f), glm::mat4(1.0f), glm::vec2(-1.0f));
+  Primitives::AddBox(b, {0, -0.15f + LIFT / 2, 0}, {3.0f, 0.3f + LIFT, 1.0f}, glm::vec4(1.0f), glm::mat4(1.0f),
+                     glm::vec2(-1.0f));
   return b.Build(name, FLAT);
 }
 

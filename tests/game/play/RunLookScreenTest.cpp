@@ -60,6 +60,7 @@ float HueMatch(const glm::vec3& a, const glm::vec3& b) {
   return la > 1e-3f && lb > 1e-3f ? glm::dot(da, db) / (la * lb) : 0.0f;
 }
 
+// A level object of this kind: its name is the kind's stem and a number ("Saw3", "Step10").
 bool IsHazard(const std::string& name, const std::string& kind) {
   if (name.size() <= kind.size() || name.compare(0, kind.size(), kind) != 0) return false;
   return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kind.size()), name.end(),
@@ -287,6 +288,62 @@ TEST_F(RunLookTest, EveryKindOfHazardStandsOutFromTheRoadInAWarningColour) {
       left.erase(kind);
     }
   }
+}
+
+// The multiplier steps lie on the road that runs on under them: where a step is drawn, the step
+// wins every pixel, with no streaks of road showing through it.
+TEST_F(RunLookTest, TheMultiplierStepsHideTheRoadUnderThem) {
+  StartRun(1, 1);
+  if (HasFatalFailure()) return;
+  std::vector<engine::GameObject*> steps, road;
+  std::vector<engine::GameObject*> open{View()->ndLevel.Get()};
+  while (!open.empty()) {
+    engine::GameObject* go = open.back();
+    open.pop_back();
+    for (const auto& child : go->children()) {
+      const std::string& n = child->name();
+      if (IsHazard(n, "Step")) {
+        steps.push_back(child.get());
+      } else if (IsHazard(n, "Road") || IsHazard(n, "Bend")) {
+        road.push_back(child.get());
+      } else {
+        open.push_back(child.get());
+      }
+    }
+  }
+  const auto first = std::find_if(steps.begin(), steps.end(), [](engine::GameObject* s) { return s->name() == "Step1"; });
+  ASSERT_NE(first, steps.end());
+  // Run on until the first step is a few units ahead, the later ones stretching away behind it.
+  for (int i = 0; i < 60 * 60 && View()->gameStep() == GameStep::Start && Ahead(*first) > 4.0f; ++i) Frames(1, DT);
+  ASSERT_EQ(View()->gameStep(), GameStep::Start);
+  ASSERT_LE(Ahead(*first), 4.0f) << "the steps never came up";
+
+  auto draw = [&](bool withSteps, bool withRoad) {
+    for (engine::GameObject* s : steps) s->SetActive(withSteps);
+    for (engine::GameObject* r : road) r->SetActive(withRoad);
+    engine::Renderer::Get().RenderFrame();
+    return Read();
+  };
+  const Frame both = draw(true, true), stepsOnly = draw(true, false), neither = draw(false, false);
+  draw(true, true);
+  Shot("steps_on_road");
+  ASSERT_EQ(both.px.size(), stepsOnly.px.size());
+  int stepPixels = 0, roadThrough = 0;
+  // Only the steps' tops: a band down the middle (at the road's edges its rails rightly cover the
+  // steps' sides), above the first step's near edge (the road rightly covers its front face).
+  const engine::Bounds first3d = (*first)->GetComponentInChildren<engine::MeshRenderer>()->bounds();
+  const float nearEdge = Cam()->WorldToScreenPoint({first3d.center.x, first3d.max().y, first3d.min().z}).y;
+  for (int y = 0; y < std::min(both.h, static_cast<int>(nearEdge) - 2); ++y) {
+    for (int x = both.w * 9 / 20; x < both.w * 11 / 20; ++x) {
+      const glm::ivec3 d = glm::abs(stepsOnly.At(x, y) - neither.At(x, y));
+      if (d.r + d.g + d.b < CHANGED) continue;  // no step here
+      ++stepPixels;
+      const glm::ivec3 e = glm::abs(both.At(x, y) - stepsOnly.At(x, y));
+      if (e.r + e.g + e.b >= CHANGED) ++roadThrough;
+    }
+  }
+  ASSERT_GT(stepPixels, 1000);
+  EXPECT_LE(roadThrough, stepPixels / 50) << roadThrough << " of " << stepPixels << " step pixels show the road";
 }
 
 }  // namespace
