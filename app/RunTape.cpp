@@ -6,8 +6,10 @@
 #include "engine/input/InputRecorder.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/HttpClient.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -65,6 +67,32 @@ class SettingsReader {
   std::string& error_;
   std::size_t line_ = 0;
 };
+
+// The network's answers are input too: a recording keeps each one, a replay hands back the kept
+// one in its place, so the run does not depend on what the server says today.
+void RecordAnswers() {
+  engine::HttpClient::Get().SetAnswerTap([](const std::string& url, const engine::HttpResult& r) {
+    const nlohmann::json j = {{"url", url},          {"ok", r.ok},       {"status", r.status},
+                              {"body", r.body},      {"contentType", r.contentType}, {"error", r.error}};
+    if (engine::InputRecorder* rec = engine::InputRecorder::Active()) {
+      rec->NoteAnswer(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+  });
+}
+
+void ReplayAnswers() {
+  engine::HttpClient::Get().SetAnswerTap([](const std::string& url, engine::HttpResult& r) {
+    engine::InputRecorder* rec = engine::InputRecorder::Active();
+    const std::optional<std::string> kept = rec ? rec->TakeAnswer(url) : std::nullopt;
+    if (!kept) return;
+    const nlohmann::json j = nlohmann::json::parse(*kept);  // checked when the file was read
+    r.ok = j.value("ok", false);
+    r.status = j.value("status", 0L);
+    r.body = j.value("body", std::string());
+    r.contentType = j.value("contentType", std::string());
+    r.error = j.value("error", std::string());
+  });
+}
 
 }  // namespace
 
@@ -150,6 +178,7 @@ bool RunTape::StartRecording(const AppOptions& o, const Start& s, std::string& e
   screenW_ = engine::Device::ScreenWidth();
   screenH_ = engine::Device::ScreenHeight();
   if (!engine::InputRecorder::Get().StartRecording(o.recordFile, settings, error)) return false;
+  RecordAnswers();
   recording_ = true;
   return true;
 }
@@ -192,6 +221,7 @@ void RunTape::BeginReplay() const {
   engine::Device::SetScreenSize(screenW_, screenH_);
   engine::Input::Get().SetScreenSize(screenW_, screenH_);
   engine::InputRecorder::Get().StartReplay(*replay_);
+  ReplayAnswers();
 }
 
 int RunTape::Finish(int code) {

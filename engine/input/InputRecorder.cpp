@@ -75,6 +75,7 @@ const InputRecording::Frame* InputRecorder::NextFrame() {
   if (!replaying()) return nullptr;
   if (nextFrame_ > 0) CheckPressesDone();
   pressIndex_ = 0;
+  answerIndex_ = 0;
   if (nextFrame_ >= replay_.frames.size()) return nullptr;
   return &replay_.frames[nextFrame_++];
 }
@@ -111,6 +112,20 @@ void InputRecorder::NotePress(const std::string& path) {
                          pressIndex_ < expected.size() ? expected[pressIndex_] : std::string("no press")));
   }
   ++pressIndex_;
+}
+
+void InputRecorder::NoteAnswer(const std::string& json) {
+  if (recording() && frameOpen_) frame_.answers.push_back(json);
+}
+
+std::optional<std::string> InputRecorder::TakeAnswer(const std::string& what) {
+  if (!replaying() || nextFrame_ == 0) return std::nullopt;
+  const std::vector<std::string>& answers = replay_.frames[nextFrame_ - 1].answers;
+  if (answerIndex_ >= answers.size()) {
+    Diverged(fmt::format("{} was answered, the recording has no answer here", what));
+    return std::nullopt;
+  }
+  return answers[answerIndex_++];
 }
 
 void InputRecorder::CheckPressesDone() {

@@ -15,6 +15,7 @@
 #include "engine/input/InputRecording.hpp"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -51,6 +52,11 @@ class InputRecorder : public EngineService {
 
   void NoteWindow(const InputRecording::WindowChange& change);
   void NotePress(const std::string& path);
+  // An answer from outside (the network) as a one-line JSON object: written while recording.
+  void NoteAnswer(const std::string& json);
+  // While replaying: the next recorded answer of this frame; nullopt, and the replay marked as
+  // diverged, when the recording has none left.
+  std::optional<std::string> TakeAnswer(const std::string& what);
 
  private:
   void OnInput(std::vector<Input::TouchEvent>& touches, std::vector<Input::KeyEvent>& keys);
@@ -69,6 +75,7 @@ class InputRecorder : public EngineService {
   InputRecording replay_;
   std::size_t nextFrame_ = 0;  // index of the frame NextFrame gives next
   std::size_t pressIndex_ = 0;  // presses of the current replayed frame already seen
+  std::size_t answerIndex_ = 0;
   std::string divergence_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input/InputRecording.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <charconv>
@@ -95,6 +96,13 @@ std::string ReadEvent(const std::vector<std::string>& w, const std::string& line
     frame.presses.push_back(line.substr(at));
     return {};
   }
+  if (what == "answer") {
+    const std::size_t at = line.find("answer") + 7;
+    const std::string text = at < line.size() ? line.substr(at) : std::string();
+    if (!nlohmann::json::accept(text) || !nlohmann::json::parse(text).is_object()) return "expected \"answer {JSON object}\"";
+    frame.answers.push_back(text);
+    return {};
+  }
   return "unknown event \"" + what + "\"";
 }
 
@@ -131,6 +139,7 @@ std::vector<std::string> InputRecording::FrameLines(std::int64_t n, const Frame&
     lines.push_back(fmt::format("{} key {} {}", n, k.pressed ? "down" : "up", KeyName(k.key)));
   }
   for (const std::string& path : frame.presses) lines.push_back(fmt::format("{} press {}", n, path));
+  for (const std::string& json : frame.answers) lines.push_back(fmt::format("{} answer {}", n, json));
   return lines;
 }
 

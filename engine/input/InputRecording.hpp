@@ -13,6 +13,7 @@
 //   2 touch down 9 270 760        finger 9 went down at (270, 760); also move, up, cancel
 //   2 key down escape             a key went down or up
 //   2 press Canvas/ResultView/Claim  a button pressed by code, not by a touch (by its object path)
+//   2 answer {"url":...}          an answer from the network delivered in that frame (a JSON object)
 //   end 2                         the run ended after frame 2
 //
 // Frames are numbered from 1 without gaps; numbers are written so that they read back bit for bit.
@@ -45,6 +46,7 @@ struct InputRecording {
     std::vector<Input::TouchEvent> touches;
     std::vector<Input::KeyEvent> keys;
     std::vector<std::string> presses;
+    std::vector<std::string> answers;  // each a JSON object, as the app wrote it
   };
 
   std::vector<std::pair<std::string, std::string>> settings;

@@ -349,6 +349,7 @@ void HttpClient::Run(Stage, float) {
       continue;
     }
     Completion done = std::move(it->second.done);
+    if (answerTap_) answerTap_(it->second.url, result);
     if (!result.ok) Log::Warn("HTTP request failed: {} ({})", result.error, it->second.url);
     waiting_.erase(it);  // before the call: it may send the next request
     if (done) done(result);

@@ -4,6 +4,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/RunProcess.hpp"
+#include "tests/support/TestHttpServer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -131,6 +132,35 @@ TEST(Replay, AHeadlessRecordingPlaysTheSameInAWindow) {
   EXPECT_EQ(recorded.profile, replayed.profile);
 }
 
+// The server's answer is part of the run: recorded while a server on this machine answers, the
+// session plays back the same with the server gone.
+TEST(Replay, TheServerConfigurationIsPlayedBackFromTheRecording) {
+  TempDir recordData, replayData, files;
+  const std::string tape = files.file("served.txt");
+  {
+    brevo::test::TestHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.Route("/union_malvict/game.html",
+                 brevo::test::Answer(200, R"({"longInterval":60,"shortInterval":20,"union3":true})"));
+    const auto r = brevo::test::RunProcess({BREVO_EXE, "--headless", "--autoplay", "--levels", "1-2", "--seed", "2",
+                                            "--start-time", START_TIME, "--data-dir", recordData.path().string(),
+                                            "--record", tape, "--server-config-url",
+                                            server.Url("/union_malvict/game.html")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(server.RequestCount(), 1u);
+  }
+  EXPECT_NE(Text(tape).find(" answer {"), std::string::npos);
+  const auto w = Brevo({"--headless", "--replay", tape, "--data-dir", replayData.path().string()});
+  EXPECT_EQ(w.exitCode, 0) << w.output;
+  engine::Engine engine;
+  engine::KeyValueStore& store = engine::KeyValueStore::Get();
+  for (const TempDir* data : {&recordData, &replayData}) {
+    ASSERT_TRUE(store.Open(data->file("store.db")));
+    EXPECT_EQ(store.GetInt("is_union", 0), 1) << "the served configuration took effect\n" << w.output;
+    store.Close();
+  }
+}
+
 TEST(Replay, TwoBotRunsWithOneSeedAndStartAreTheSame) {
   TempDir first, second;
   ExpectSame(PlayBot(first, {}), PlayBot(second, {}));
@@ -170,6 +200,7 @@ TEST(Replay, ABrokenOrCutRecordingIsRefusedWithItsLineAndNothingStarts) {
       {"a touch without its place", "2 touch down 9 270 760", "2 touch down 9 270", "line 10"},
       {"a number that is not one", "2 touch down 9 270 760", "2 touch down 9 270 7x0", "line 10"},
       {"an event of another frame", "3 touch up", "2 touch up", "line 12: an event of frame 2"},
+      {"an answer that is not JSON", "3 touch up 9 270 760", "3 answer {\"ok\":", "line 12: expected \"answer"},
       {"the end miscounted", "end 3", "end 4", "line 13"},
       {"a setting missing", "set ads always\n", "", "\"ads\" is missing"},
       {"a setting wrong", "set ad-seconds 3", "set ad-seconds -3", "line 6"},
@@ -186,7 +217,8 @@ TEST(Replay, ABrokenOrCutRecordingIsRefusedWithItsLineAndNothingStarts) {
     const std::string tape = files.file("tape.txt");
     std::ofstream(tape, std::ios::binary | std::ios::trunc) << text;
     TempDir data;
-    const auto r = Brevo({"--headless", "--replay", tape, "--data-dir", data.path().string()});
+    // The built-in server address names no real host, so no answer is asked for (the file has none).
+    const auto r = brevo::test::RunProcess({BREVO_EXE, "--headless", "--replay", tape, "--data-dir", data.path().string()});
     if (!c.says) {
       EXPECT_EQ(r.exitCode, 0) << r.output;
       EXPECT_TRUE(std::filesystem::exists(data.path() / "store.db")) << r.output;
