@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -150,7 +151,10 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
   std::string line;
   int number = 0;
   const auto fail = [&](const std::string& what) {
-    error = fmt::format("line {}: {}: {}", number, what, line);
+    // A broken file may hold anything: the line is quoted short and printable.
+    std::string shown = line.substr(0, 80);
+    for (char& c : shown) c = (c >= 0x20 && c < 0x7f) ? c : '?';
+    error = fmt::format("line {}: {}: {}{}", number, what, shown, line.size() > 80 ? "..." : "");
     return std::nullopt;
   };
   ++number;
