@@ -59,6 +59,13 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                  "Anti-aliasing samples: 0 (off), 2, 4 or 8 (default 4 on a graphics card, off on a software "
                  "rasteriser)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
+  auto* record = cli.add_option("--record", o.recordFile,
+                                 "Write every input of this run (touches, keys, focus, frame times) to FILE to replay it");
+  cli.add_option("--replay", o.replayFile, "Play the run recorded in FILE back, frame by frame; your own input is ignored")
+      ->excludes(record);
+  cli.add_option("--start-time", o.startTime,
+                 "Start the game's clock at this local date and time (YYYY-MM-DD HH:MM[:SS]); it then follows the "
+                 "frames");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

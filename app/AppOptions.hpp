@@ -35,6 +35,9 @@ struct AppOptions {
   std::string previewDialog;  // open this dialog template over the game view with sample data
   std::string dumpUi;         // write the visible texts and buttons here at the last frame
   std::string lang;       // zh | en for this run; empty: the stored pick, else the locale
+  std::string recordFile;  // write every input of this run here
+  std::string replayFile;  // play a recorded run back instead of taking input
+  std::string startTime;   // "YYYY-MM-DD HH:MM[:SS]": the game's local clock starts there
   // Which settings the command line gave (the settings file does not override those).
   bool adsGiven = false;
   bool adSecondsGiven = false;

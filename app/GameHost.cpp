@@ -9,9 +9,11 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/EventPump.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputRecorder.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/FrameLimiter.hpp"
+#include "engine/platform/HttpClient.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Quality.hpp"
@@ -104,11 +106,18 @@ int GameHost::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  if (!options_.replayFile.empty()) {
+    std::string error;
+    if (!tape_.LoadReplay(options_, error)) {
+      engine::Log::Error("--replay {}: {}; nothing was played", options_.replayFile, error);
+      return 2;
+    }
+  }
   if (!options_.headless && !DisplayAvailable()) {
     if (options_.screenshot.empty()) {
       engine::Log::Warn("no display found, running headless");
       options_.headless = true;
-      if (!options_.autoplay && options_.frames < 0) {
+      if (!options_.autoplay && options_.frames < 0 && !tape_.replaying()) {
         // Nothing to show and nobody to play: the bot shows the first levels instead.
         engine::Log::Info("the bot plays levels 1-3");
         options_.autoplay = true;
@@ -139,8 +148,22 @@ int GameHost::Run() {
   ApplySettingsFile(options_, engine::DataDir::File(SETTINGS_FILE));
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
 
+  std::string startError;
+  start_ = tape_.ResolveStart(options_, startError);
+  if (!startError.empty()) {
+    engine::Log::Error("{}", startError);
+    return 2;
+  }
   engine::Engine engine;
-  engine.Seed(options_.seed ? *options_.seed : std::random_device{}());
+  engine.Seed(start_.seed);
+  // A run that must come out the same every time reads no wall clock after this point: its
+  // clock starts at the chosen (or recorded) time and follows the frames, and a background
+  // scene load comes on its earliest frame however fast the worker is.
+  clockFixed_ = options_.headless || tape_.replaying() || !options_.recordFile.empty() || !options_.startTime.empty() ||
+                !options_.screenshot.empty();
+  if (clockFixed_) engine::Clock::Fix(start_.clockMillis, start_.utcOffsetSeconds);
+  engine.scenes().SetWaitForBackgroundWork(clockFixed_);
+  engine::HttpClient::Get().SetWaitForAnswers(clockFixed_);
   // Everything that lives as long as the game, made in one order and taken down in the reverse
   // one before the engine goes.
   std::optional<GameRoot> root;
@@ -161,7 +184,7 @@ int GameHost::Run() {
   DesktopSdkSettings sdk;
   sdk.ads = DesktopSdkSettings::ParseAdReadiness(options_.ads).value_or(AdReadiness::Always);
   sdk.adSeconds = options_.adSeconds;
-  sdk.adSeed = options_.seed.value_or(1);
+  sdk.adSeed = start_.adSeed;
   sdk.launchExternal = true;
   AndroidUtils::SetSdk(std::make_unique<DesktopSdk>(sdk));
   DesktopSdkPresenter::Install();
@@ -194,10 +217,14 @@ int GameHost::Run() {
   } else {
     // Simulated time runs far ahead of the wall clock: sounds follow game frames, unheard.
     engine::AudioSystem::Get().Open(engine::AudioOutput::Silent);
-    engine::Renderer::Get().SetRecordLayersWithoutGpu(false);
+    // Without a GPU the interface is not laid out unless its layers are recorded, and some game
+    // timings follow that layout: a recorded or replayed run records them, so that it plays the
+    // same headless as in a window; a plain headless run saves the time.
+    engine::Renderer::Get().SetRecordLayersWithoutGpu(tape_.replaying() || !options_.recordFile.empty());
     code = RunHeadless();
     if (!DumpUi(engine::Device::ScreenWidth(), engine::Device::ScreenHeight())) code = 1;
   }
+  code = tape_.Finish(code);
   engine.SendApplicationQuit();
   // The game's objects may still write the profile as they go: the store closes after them.
   root.reset();
@@ -206,23 +233,20 @@ int GameHost::Run() {
 }
 
 int GameHost::RunHeadless() {
+  if (!BeginTape()) return 2;
   std::int64_t frames = options_.frames >= 0 ? options_.frames : HEADLESS_DEFAULT_FRAMES;
-  if (options_.autoplay && options_.frames < 0) {
+  if (tape_.replaying()) {
+    frames = options_.frames >= 0 ? std::min(options_.frames, tape_.replayFrames()) : tape_.replayFrames();
+  } else if (options_.autoplay && options_.frames < 0) {
     // The bot ends the run itself; this only bounds a bot that got stuck.
     frames = static_cast<std::int64_t>(options_.lastLevel - options_.firstLevel + 1) * 400 * 60;
   }
   engine::Engine& engine = engine::Engine::Get();
-  // The game's clock follows the simulated frames from now on: timed rules (the interstitial
-  // interval, cool-downs, trial skins) see the time a player would, however fast frames are made.
-  engine::Clock::Fix(engine::Clock::NowLocalMillis(), engine::Clock::UtcOffsetSeconds());
-  double simulatedMillis = 0.0;
-  std::int64_t clockMillis = 0;
   for (std::int64_t f = 0; f < frames && !stopRequested && !engine.quitRequested(); ++f) {
-    engine.Tick(HEADLESS_DT);
-    simulatedMillis += HEADLESS_DT * 1000.0;
-    const auto due = static_cast<std::int64_t>(simulatedMillis);
-    engine::Clock::Advance(due - clockMillis);
-    clockMillis = due;
+    float dt = HEADLESS_DT;
+    if (!tape_.Step(dt)) break;
+    engine.Tick(dt);
+    AdvanceClock(dt);
   }
   engine::Log::Info("headless run ended after {} frames in scene {}", engine.time().frameCount,
                     engine.scenes().activeScene().name());
@@ -234,6 +258,29 @@ int GameHost::RunHeadless() {
     }
   }
   return engine.exitCode();
+}
+
+bool GameHost::BeginTape() {
+  if (tape_.replaying()) {
+    tape_.BeginReplay();
+    engine::Log::Info("replaying {} ({} frames); the player's input is ignored", options_.replayFile, tape_.replayFrames());
+    return true;
+  }
+  if (options_.recordFile.empty()) return true;
+  std::string error;
+  if (!tape_.StartRecording(options_, start_, error)) {
+    engine::Log::Error("--record {}: {}", options_.recordFile, error);
+    return false;
+  }
+  return true;
+}
+
+void GameHost::AdvanceClock(float dt) {
+  if (!clockFixed_) return;
+  clockSimulatedMillis_ += dt * 1000.0;
+  const auto due = static_cast<std::int64_t>(clockSimulatedMillis_);
+  engine::Clock::Advance(due - clockAdvancedMillis_);
+  clockAdvancedMillis_ = due;
 }
 
 bool GameHost::OpenWindow() {
@@ -293,6 +340,7 @@ void GameHost::HandleWindowKeys() {
 
 int GameHost::RunWindowed() {
   engine::Engine& engine = engine::Engine::Get();
+  if (!BeginTape()) return 2;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   // A screenshot run steps a fixed frame time so the picture is the same every time.
@@ -312,8 +360,11 @@ int GameHost::RunWindowed() {
       break;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    engine.Tick(fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq));
+    float dt = fixedStep ? HEADLESS_DT : static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
+    if (!tape_.Step(dt)) break;
+    engine.Tick(dt);
+    AdvanceClock(dt);
     HandleWindowKeys();
     // Remembered while windowed, so that leaving in full screen still saves the window's place.
     if (engine::Window::Placement placement; engine::Window::CurrentPlacement(placement)) window_.placement = placement;

@@ -2,6 +2,7 @@
 // Owns the engine for one run of the program: data folder, store, scenes, and the main loop in a
 // window or headless.
 #include "app/AppOptions.hpp"
+#include "app/RunTape.hpp"
 #include "app/WindowSettings.hpp"
 
 namespace brevo::app {
@@ -25,10 +26,19 @@ class GameHost {
   // The window's place and full-screen state from the last run, and back into settings.json.
   void RestoreWindowState();
   void SaveWindowState();
+  // Starts the recording or the replay once the screen is known; false when it cannot.
+  bool BeginTape();
+  // A fixed game clock moves with the frames: time rules see the time a player would.
+  void AdvanceClock(float dt);
 
   AppOptions options_;
   // The last place and size seen outside full screen: what a full-screen run saves.
   WindowSettings window_;
+  RunTape tape_;
+  RunTape::Start start_;
+  bool clockFixed_ = false;
+  double clockSimulatedMillis_ = 0.0;
+  std::int64_t clockAdvancedMillis_ = 0;
 };
 
 }  // namespace brevo::app

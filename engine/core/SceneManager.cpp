@@ -105,9 +105,10 @@ void SceneManager::ProcessPendingLoads() {
       // frame after the one in which the load was asked for, so callers see the progress move
       // however fast the worker is.
       p.op->progress_ = 0.9f * p.progress->load();
-      const bool ready = !p.prepared.valid() ||
+      if (frame <= p.requestedFrame + 1) return;
+      const bool ready = !p.prepared.valid() || waitForWork_ ||
                          p.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-      if (!ready || frame <= p.requestedFrame + 1) return;
+      if (!ready) return;
       if (p.prepared.valid()) p.prepared.get();
     }
     std::unique_ptr<Pending> owned = std::move(pending_.front());

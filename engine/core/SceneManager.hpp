@@ -45,6 +45,10 @@ class SceneManager {
   // Returns false, with an error logged, when no scene has this name.
   bool LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // A background load normally activates on the first frame its worker is done; a run that must
+  // be the same every time (headless, recorded, replayed) waits for the worker instead, so the
+  // scene comes on the earliest frame it may, however fast the machine is.
+  void SetWaitForBackgroundWork(bool wait) { waitForWork_ = wait; }
 
   Scene& activeScene();
   Scene& persistentScene();
@@ -69,6 +73,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Pending>> pending_;
   std::vector<std::function<void(Scene&)>> loadedListeners_;
   std::vector<std::string> history_;
+  bool waitForWork_ = false;
 };
 
 }  // namespace engine

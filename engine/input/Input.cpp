@@ -85,6 +85,7 @@ Input::Finger* Input::FindFinger(int fingerId) {
 }
 
 void Input::Run(Stage, float) {
+  if (tap_) tap_(queue_, keyQueue_);
   // A key pressed and released between two frames still counts as one press.
   down_ = up_ = 0;
   for (const KeyEvent& k : keyQueue_) {

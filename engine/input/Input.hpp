@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 union SDL_Event;
@@ -68,15 +69,27 @@ class Input : public EngineService, public FrameSystem {
   }
   void InjectKey(Key key, bool pressed) { keyQueue_.push_back({key, pressed}); }
 
+  // What a frame takes in, in arrival order, before it becomes touches and keys.
+  struct TouchEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+  };
+  struct KeyEvent {
+    Key key = Key::Escape;
+    bool pressed = false;
+  };
+  // Recording and replay: the tap sees each frame's events before they are applied and may
+  // replace them (a replay puts the recorded ones in place of whatever arrived). Empty: none.
+  using Tap = std::function<void(std::vector<TouchEvent>& touches, std::vector<KeyEvent>& keys)>;
+  void SetTap(Tap tap) { tap_ = std::move(tap); }
+
   void Run(Stage stage, float dt) override;
 
  private:
-  enum class Raw { Down, Move, Up, Cancel };
-  struct RawEvent {
-    Raw kind;
-    int fingerId;
-    glm::vec2 position;
-  };
+  using Raw = TouchEvent::Kind;
+  using RawEvent = TouchEvent;
   struct Finger {
     int fingerId;
     glm::vec2 position;
@@ -89,11 +102,8 @@ class Input : public EngineService, public FrameSystem {
   void Queue(Raw kind, int fingerId, glm::vec2 pos) { queue_.push_back({kind, fingerId, pos}); }
   static unsigned Bit(Key key) { return 1u << static_cast<unsigned>(key); }
   static bool Has(unsigned set, Key key) { return (set & Bit(key)) != 0; }
-  struct KeyEvent {
-    Key key;
-    bool pressed;
-  };
   std::vector<KeyEvent> keyQueue_;
+  Tap tap_;
   unsigned held_ = 0;
   unsigned down_ = 0;
   unsigned up_ = 0;

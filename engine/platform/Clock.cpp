@@ -1,7 +1,9 @@
 #include "engine/platform/Clock.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace engine {
 namespace {
@@ -54,6 +56,18 @@ bool Clock::fixed() { return fixedClock.has_value(); }
 std::int64_t Clock::LocalMillisOf(int year, int month, int day, int hour, int minute, int second, int millis) {
   const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   return ((days * 24 + hour) * 60 + minute) * 60000LL + second * 1000LL + millis;
+}
+
+std::optional<std::int64_t> Clock::ParseLocal(std::string_view text) {
+  const std::string s(text);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+  char sep = 0;
+  const int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d%n:%2d%n", &y, &mo, &d, &sep, &h, &mi, &used, &sec, &used);
+  if (n < 6 || static_cast<std::size_t>(used) != s.size() || (sep != ' ' && sep != 'T')) return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (y < 1970 || !date.ok() || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
+  return LocalMillisOf(y, mo, d, h, mi, sec);
 }
 
 }  // namespace engine

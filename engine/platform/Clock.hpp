@@ -4,6 +4,7 @@
 // offset). Tests fix or move it.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ class Clock {
   // Local-clock milliseconds of a calendar date and time (no time zone involved).
   static std::int64_t LocalMillisOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                                     int millis = 0);
+  // "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" (a 'T' may stand for the space) as local-clock
+  // milliseconds; nullopt for anything else, an impossible date included.
+  static std::optional<std::int64_t> ParseLocal(std::string_view text);
 };
 
 }  // namespace engine

@@ -164,6 +164,7 @@ struct HttpClient::Worker {
   std::mutex mutex;
   std::deque<std::unique_ptr<Transfer>> incoming;
   std::vector<std::pair<RequestId, HttpResult>> finished;
+  std::condition_variable finishedChanged;
   bool stop = false;
 
   Worker() {
@@ -204,8 +205,18 @@ struct HttpClient::Worker {
   }
 
   void Finish(RequestId id, HttpResult r) {
-    std::lock_guard lock(mutex);
-    finished.emplace_back(id, std::move(r));
+    {
+      std::lock_guard lock(mutex);
+      finished.emplace_back(id, std::move(r));
+    }
+    finishedChanged.notify_all();
+  }
+
+  // Blocks until at least one more transfer has finished (the transfers' own time-outs bound it).
+  std::vector<std::pair<RequestId, HttpResult>> WaitFinished() {
+    std::unique_lock lock(mutex);
+    finishedChanged.wait(lock, [this] { return !finished.empty(); });
+    return std::exchange(finished, {});
   }
 
   void Loop() {
@@ -317,6 +328,19 @@ void HttpClient::Run(Stage, float) {
   if (worker_) {
     for (auto& r : worker_->TakeFinished()) results.push_back(std::move(r));
   }
+  if (waitForAnswers_ && worker_) {
+    // Every request of an earlier frame is answered now, however long the network takes.
+    const auto answered = [&](RequestId id) {
+      return std::any_of(results.begin(), results.end(), [id](const auto& r) { return r.first == id; });
+    };
+    const auto due = [&] {
+      return std::any_of(waiting_.begin(), waiting_.end(),
+                         [&](const auto& w) { return w.second.sentInFrame < frame_ && !answered(w.first); });
+    };
+    while (due()) {
+      for (auto& r : worker_->WaitFinished()) results.push_back(std::move(r));
+    }
+  }
   for (auto& [id, result] : results) {
     auto it = std::find_if(waiting_.begin(), waiting_.end(), [id = id](const auto& w) { return w.first == id; });
     if (it == waiting_.end()) continue;
@@ -325,6 +349,7 @@ void HttpClient::Run(Stage, float) {
       continue;
     }
     Completion done = std::move(it->second.done);
+    if (answerTap_) answerTap_(it->second.url, result);
     if (!result.ok) Log::Warn("HTTP request failed: {} ({})", result.error, it->second.url);
     waiting_.erase(it);  // before the call: it may send the next request
     if (done) done(result);

@@ -68,6 +68,15 @@ class HttpClient : public EngineService, private FrameSystem {
   // platform has none libcurl can find); "" goes back to the system's.
   void SetCaFile(std::string path) { caFile_ = std::move(path); }
 
+  // A run that must come out the same every time (headless, recorded, replayed) cannot let the
+  // network decide the frame an answer lands in: with this on, every request is answered at the
+  // next frame's input stage, which waits for the transfer (its time-outs bound the wait).
+  void SetWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
+  // Recording and replay: sees every result just before its completion runs, with the address
+  // as logged, and may change it (a replay puts the recorded answer in place of the network's).
+  using AnswerTap = std::function<void(const std::string& url, HttpResult& result)>;
+  void SetAnswerTap(AnswerTap tap) { answerTap_ = std::move(tap); }
+
   // Requests whose completion has not run yet.
   std::size_t InFlight() const;
 
@@ -95,6 +104,8 @@ class HttpClient : public EngineService, private FrameSystem {
   long connectTimeoutMs_ = DEFAULT_CONNECT_TIMEOUT_MS;
   long totalTimeoutMs_ = DEFAULT_TOTAL_TIMEOUT_MS;
   std::string caFile_;
+  bool waitForAnswers_ = false;
+  AnswerTap answerTap_;
 };
 
 }  // namespace engine

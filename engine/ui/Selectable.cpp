@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/InputRecorder.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 
@@ -48,8 +50,30 @@ void Selectable::SetPressed(bool on) {
 }
 
 void Selectable::Click() {
+  if (InputRecorder* recorder = InputRecorder::Active()) recorder->NotePress(Path());
+  ClickFromTouch();
+}
+
+void Selectable::ClickFromTouch() {
   if (!isInteractable() || !isActiveAndEnabled()) return;
   OnClick();
+}
+
+std::string Selectable::Path() const {
+  std::vector<std::string> names;
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    std::string name = t->gameObject()->name();
+    const Transform* parent = t->parent();
+    int same = 0;
+    if (parent) {
+      for (int i = 0; i < t->GetSiblingIndex(); ++i) same += parent->GetChild(i)->gameObject()->name() == name;
+    }
+    if (same > 0) name += "#" + std::to_string(same);
+    names.push_back(std::move(name));
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  return path;
 }
 
 void Selectable::RunHandlers(bool value) {

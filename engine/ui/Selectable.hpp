@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,8 +36,13 @@ class Selectable : public Component {
 
   // UiInput's protocol: a finger went down on the control, moved on or off it, or was released.
   void SetPressed(bool on);
-  // A completed click (released on the same control it went down on).
+  // A completed click (released on the same control it went down on). Click is a press made by
+  // code (a key's way out, the bot), which a recording writes down; UiInput's come from touches.
   void Click();
+  void ClickFromTouch();
+  // The names from the scene's root down to this object, "Canvas/ResultView/Claim", with
+  // "#N" after a name that an earlier sibling shares (its place among those).
+  std::string Path() const;
 
   void Awake() override;
   void LateUpdate() override;

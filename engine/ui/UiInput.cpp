@@ -127,7 +127,7 @@ void UiInput::Ended(Pointer& p, const Touch& t) {
   if (!s) return;
   const bool inside = SelectableOf(RaycastAll(t.position)) == s;
   s->SetPressed(false);
-  if (inside) s->Click();
+  if (inside) s->ClickFromTouch();
 }
 
 }  // namespace engine

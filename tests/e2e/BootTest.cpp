@@ -66,7 +66,7 @@ TEST(Boot, HelpListsEveryOption) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* opt : {"--headless", "--frames", "--data-dir", "--seed", "--ads", "--ad-seconds",
                           "--server-config-url", "--debug", "--fps-cap", "--show-fps", "--preview-dialog",
-                          "--dump-ui"}) {
+                          "--dump-ui", "--record", "--replay", "--start-time"}) {
     EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
   }
 }

@@ -59,4 +59,24 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressThenActivates) {
   EXPECT_NE(GameObject::Find("Loaded"), nullptr);
 }
 
+// A run that must be the same every time: the scene comes on the frame after the one that follows
+// the request, even when its worker is slower than the frames.
+TEST_F(SceneManagerTest, WaitingForTheWorkerActivatesOnTheEarliestFrameHoweverSlowItIs) {
+  SceneBuilder b;
+  b.prepare = [](const std::function<void(float)>& progress) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // far slower than two frames
+    progress(1.0f);
+  };
+  b.build = [](Scene&) { GameObject::Create("Loaded"); };
+  engine().scenes().RegisterScene("Slow", b);
+  engine().scenes().SetWaitForBackgroundWork(true);
+  auto op = engine().scenes().LoadSceneAsync("Slow");
+  ASSERT_TRUE(op);
+  Frames(1);
+  EXPECT_FALSE(op->isDone()) << "one whole frame always passes first";
+  Frames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(GameObject::Find("Loaded"), nullptr);
+}
+
 }  // namespace

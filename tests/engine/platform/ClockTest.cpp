@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -87,6 +88,32 @@ TEST_F(ClockTest, AdvanceWithoutFixStartsFromNowAndGoesTwelveHoursAhead) {
   EXPECT_LT(ahead, 12 * HOUR_MS + 60'000);
   // Stopped: reading again does not move it.
   EXPECT_EQ(Clock::NowLocalMillis(), now + ahead);
+}
+
+// --start-time: a date and time a person types, or nothing at all.
+TEST_F(ClockTest, ParseLocalTakesADateWithMinutesOrSecondsAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> millis;
+  };
+  const Case cases[] = {
+      {"2026-03-02 10:00", Clock::LocalMillisOf(2026, 3, 2, 10, 0)},
+      {"2026-03-02T10:00:59", Clock::LocalMillisOf(2026, 3, 2, 10, 0, 59)},
+      {"2028-02-29 23:59", Clock::LocalMillisOf(2028, 2, 29, 23, 59)},
+      {"2026-02-29 10:00", std::nullopt},  // not a leap year
+      {"2026-13-01 10:00", std::nullopt},
+      {"2026-03-02 24:00", std::nullopt},
+      {"2026-03-02 10:60", std::nullopt},
+      {"2026-03-02 10:00:", std::nullopt},
+      {"2026-03-02 10:00 tomorrow", std::nullopt},
+      {"2026-03-02", std::nullopt},
+      {"2026-03-02_10:00", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Clock::ParseLocal(c.text), c.millis);
+  }
 }
 
 }  // namespace

@@ -228,6 +228,42 @@ TEST_F(HttpClientTest, SilentServerTripsTheTimeOut) {
   EXPECT_NE(r.error.find("imeout"), std::string::npos) << r.error;
 }
 
+// A run that must come out the same every time: each answer lands in the frame after its
+// request, however long the network takes (a quick answer, a failure, a time-out).
+TEST_F(HttpClientTest, WaitingForAnswersDeliversEachInTheNextFrame) {
+  TestHttpResponse silent;
+  silent.neverAnswer = true;
+  server.Route("/slow", silent);
+  server.Route("/cfg", Answer(200, R"({"shortInterval":20})"));
+  HttpClient::Get().SetTimeouts(300, 300);
+  HttpClient::Get().SetWaitForAnswers(true);
+  struct Case {
+    const char* name;
+    std::string url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"answered", server.Url("/cfg"), true},
+      {"timed out", server.Url("/slow"), false},
+      {"refused", "http://127.0.0.1:9/cfg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(1);
+    const std::int64_t sent = engine::Time::frameCount();
+    std::int64_t answeredIn = -1;
+    bool ok = !c.ok;
+    HttpClient::Get().SendGet(c.url, [&](const HttpResult& r) {
+      answeredIn = engine::Time::frameCount();
+      ok = r.ok;
+    });
+    Frames(1);
+    EXPECT_EQ(answeredIn, sent + 1);
+    EXPECT_EQ(ok, c.ok);
+  }
+  EXPECT_EQ(HttpClient::Get().InFlight(), 0u);
+}
+
 TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
   TestHttpResponse silent;
   silent.neverAnswer = true;
