@@ -9,6 +9,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/EventPump.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/FrameLimiter.hpp"
@@ -57,6 +58,7 @@ constexpr int BACKGROUND_WAIT_MILLIS = 100;
 constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 600;
 
 bool DisplayAvailable() {
+  if constexpr (engine::Browser::IN_BROWSER) return true;  // the page is the display
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
@@ -138,11 +140,14 @@ int GameHost::Run() {
   ApplySettingsFile(options_, engine::DataDir::File(SETTINGS_FILE));
   if (!options_.assetsDir.empty()) engine::Resources::SetRoot(options_.assetsDir);
 
-  engine::Engine engine;
+  // On the heap: in a web page they outlive this function (RunInPage).
+  auto engineOwner = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engineOwner;
   engine.Seed(options_.seed ? *options_.seed : std::random_device{}());
   // Everything that lives as long as the game, made in one order and taken down in the reverse
   // one before the engine goes.
-  std::optional<GameRoot> root;
+  auto rootOwner = std::make_unique<std::optional<GameRoot>>();
+  std::optional<GameRoot>& root = *rootOwner;
   root.emplace();
   if (!options_.serverConfigUrl.empty()) AppState::Instance()->UnionAdsUrl = options_.serverConfigUrl;
   if (!options_.feedbackEmail.empty()) AppState::Instance()->FeedBackEmail = options_.feedbackEmail;
@@ -182,6 +187,13 @@ int GameHost::Run() {
   }
   if (!engine.scenes().LoadScene(options_.scene.empty() ? FIRST_SCENE : options_.scene)) return 2;
 
+  if constexpr (engine::Browser::IN_BROWSER) {
+    if (!options_.headless && OpenWindow()) {
+      engine::AudioSystem::Get().Open(engine::AudioOutput::Device);
+      RunInPage(std::move(engineOwner), std::move(rootOwner));
+      return 0;
+    }
+  }
   int code = 0;
   if (!options_.headless && OpenWindow()) {
     // Open the sound device now rather than on the first button press.

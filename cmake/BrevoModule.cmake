@@ -37,7 +37,8 @@ endfunction()
 #   <target> itself links, so that a symbol it uses from any other library breaks the build.
 function(brevo_link_check target)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "STATIC_LIBRARY")
+  # The desktop build already checks the same libraries; a browser link costs far more.
+  if(NOT type STREQUAL "STATIC_LIBRARY" OR EMSCRIPTEN)
     return()
   endif()
   set(main "${CMAKE_BINARY_DIR}/brevo_link_check_main.cpp")
