@@ -8,12 +8,11 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/EventPump.hpp"
 #include "engine/platform/Browser.hpp"
-#include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/Window.hpp"
 #include "engine/ui/FrameTimeOverlay.hpp"
 #include "game/boot/GameRoot.hpp"
 #include "game/data/PlayerMan.hpp"
+#include "game/play/BrevoGameView.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -70,17 +69,16 @@ void GameHost::RunInPage(std::unique_ptr<engine::Engine> engineOwner, std::uniqu
         }
         loop->engine->SendApplicationQuit();
         loop->root->reset();
-        engine::KeyValueStore::Get().Close();
-        engine::Browser::PersistFiles();
-        engine::Window::Close();
-        loop->engine.reset();
+        // The engine, its store and the window stay: a page is left, never closed, so every write
+        // already reached the browser's storage on its own (KeyValueStore) and nothing is flushed
+        // here; the canvas keeps the last frame.
       });
 }
 
 }  // namespace brevo::app
 
-// What the page (and its browser test) can ask the running game: the active scene, the player's
-// level and diamonds as the game holds them, the frames run so far, and whether saved files are
+// What the page (and its browser test) can ask the running game: the active scene, whether a run
+// of the level is under way, the player's level and diamonds as the game holds them, the frames run so far, and whether saved files are
 // still being copied to the browser's storage. JSON text, valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brevo_state() {
   static std::string text;
@@ -95,6 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brevo_state() {
   }
   if (engine::Engine* e = engine::Engine::TryGet(); e && brevo::app::pageRunning) {
     state["scene"] = e->scenes().activeScene().name();
+    const brevo::BrevoGameView* view = engine::FindObjectOfType<brevo::BrevoGameView>(true);
+    state["runStarted"] = view && view->IsRunning();
   }
   if (brevo::PlayerMan::HasInstance()) {
     state["level"] = brevo::PlayerMan::Instance()->GetLevel();

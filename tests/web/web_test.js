@@ -167,6 +167,18 @@ async function main() {
     console.log(`web test: after the reload, level ${again.level}, diamonds ${again.diamonds}`);
     assert.strictEqual(again.level, played.finalLevel, 'the level was not kept across the reload');
     assert.strictEqual(again.diamonds, played.finalDiamonds, 'the diamonds were not kept across the reload');
+
+    // A player's drag, sent as real mouse events through the DevTools protocol, starts the run.
+    assert.strictEqual(again.runStarted, false, 'the run started before anyone touched the page');
+    await page.mouse.move(270, 700);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(270 + 6 * i, 700);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await page.mouse.up();
+    await waitForState(page, 'the run started by the drag', (s) => s.runStarted === true, LOAD_LIMIT_MS);
+    console.log('web test: a mouse drag started the run');
     assert.deepStrictEqual(problems, []);
     console.log('web test: passed');
   } finally {
