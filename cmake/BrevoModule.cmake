@@ -30,6 +30,12 @@ function(brevo_module name folder)
                              BREVO_GENERATED_ASSETS_DIR="${BREVO_GENERATED_ASSETS_DIR}"
                              BREVO_VERSION="${PROJECT_VERSION}")
   target_link_libraries(brevo_${name} PUBLIC ${ARG_DEPS})
+  # The browser's compiler is slow to start and to parse: the headers most files read are parsed
+  # once per library.
+  if(EMSCRIPTEN)
+    target_precompile_headers(brevo_${name} PRIVATE <nlohmann/json.hpp> <fmt/format.h> <functional> <memory> <string>
+                              <vector>)
+  endif()
 endfunction()
 
 # brevo_link_check(<target>)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C and C++ libraries the game links (SDL2, FreeType, SDL2_ttf, Bullet, SQLite) for
+# Builds the C and C++ libraries the game links (SDL2, FreeType, SDL2_ttf, Bullet, SQLite, and the
+# compiled parts of the image and formatting libraries) for
 # WebAssembly from the Debian source packages that install-web-deps.sh unpacked, each only once:
 # a library whose stamp file exists is kept, so a warm run costs nothing. Only the parts the game
 # uses are built (no shared libraries, demos, tests or extras), at -O2.
@@ -106,6 +107,35 @@ if [ ! -f "$DEPS/stamps/stb" ]; then
   cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$DEPS/build-stb/include/"
   echo "$DEPS/build-stb/stb.c" | compile_lib "$PREFIX/lib/libstb.a" -I"$DEPS/build-stb/include" > "$DEPS/build-stb.log" 2>&1
   touch "$DEPS/stamps/stb"
+fi
+
+# The formatting library's compiled part, once, instead of in every file of the game (its
+# header-only form adds a third to each file's compile time). The explicit instantiations are the
+# templates its headers declare for char and leave to the compiled library.
+if [ ! -f "$DEPS/stamps/fmt" ]; then
+  echo "build-web-libs: fmt"
+  mkdir -p "$DEPS/build-fmt/include"
+  ln -sfn /usr/include/fmt "$DEPS/build-fmt/include/fmt"
+  cat > "$DEPS/build-fmt/fmt.cc" <<'CODE'
+#include <fmt/format-inl.h>
+
+FMT_BEGIN_NAMESPACE
+namespace detail {
+template FMT_API auto dragonbox::to_decimal(float x) noexcept -> dragonbox::decimal_fp<float>;
+template FMT_API auto dragonbox::to_decimal(double x) noexcept -> dragonbox::decimal_fp<double>;
+template FMT_API locale_ref::locale_ref(const std::locale& loc);
+template FMT_API auto locale_ref::get<std::locale>() const -> std::locale;
+template FMT_API auto thousands_sep_impl(locale_ref) -> thousands_sep_result<char>;
+template FMT_API auto decimal_point_impl(locale_ref) -> char;
+template FMT_API void buffer<char>::append(const char*, const char*);
+template FMT_API void vformat_to(buffer<char>&, string_view, basic_format_args<FMT_BUFFER_CONTEXT(char)>,
+                                 locale_ref);
+}  // namespace detail
+FMT_END_NAMESPACE
+CODE
+  echo "$DEPS/build-fmt/fmt.cc" | compile_lib "$PREFIX/lib/libfmt.a" -std=c++20 -fexceptions -I"$DEPS/build-fmt/include" \
+    > "$DEPS/build-fmt.log" 2>&1
+  touch "$DEPS/stamps/fmt"
 fi
 
 # SQLite's source package is the full tree; its one-file form is made by its own configure and Tcl
