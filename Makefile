@@ -5,7 +5,7 @@ ARGS ?=
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test test-asan build deps deps-fuzz bench fuzz clean
+.PHONY: play test test-asan build deps deps-fuzz bench fuzz clean deps-web web-libs web serve-web test-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +42,33 @@ fuzz: deps-fuzz build/fuzz/build.ninja
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The browser build in build/web: index.html (with its loading bar), index.js, index.wasm and
+# index.data (the packed assets). The toolchain set-up and the libraries built for WebAssembly stay
+# in build/web-deps, so only the first run pays for them. At most WEB_JOBS compile jobs.
+WEB_JOBS ?= 3
+WEB_PORT ?= 8080
+
+deps-web:
+	@bash scripts/install-web-deps.sh
+
+web-libs: deps-web
+	@JOBS=$(WEB_JOBS) bash scripts/build-web-libs.sh
+
+build/web-build/build.ninja: | web-libs
+	cmake --preset web
+
+web: deps web-libs build/release/build.ninja build/web-build/build.ninja
+	cmake --build --preset release -j $(WEB_JOBS) --target brevo_atlases
+	cmake --build --preset web -j $(WEB_JOBS)
+
+serve-web: web
+	node tests/web/serve.js build/web $(WEB_PORT)
+
+# Headless Chromium opens the served page, checks a screenshot, lets the bot play level 1 and
+# reloads to find the level and diamonds kept. CHROMIUM names another browser binary.
+test-web: web
+	node tests/web/web_test.js
 
 clean:
 	rm -rf build

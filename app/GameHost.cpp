@@ -10,6 +10,7 @@
 #include "engine/input/EventPump.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputRecorder.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/FrameLimiter.hpp"
@@ -60,6 +61,7 @@ constexpr int BACKGROUND_WAIT_MILLIS = 100;
 constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 600;
 
 bool DisplayAvailable() {
+  if constexpr (engine::Browser::IN_BROWSER) return true;  // the page is the display
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
@@ -154,7 +156,9 @@ int GameHost::Run() {
     engine::Log::Error("{}", startError);
     return 2;
   }
-  engine::Engine engine;
+  // On the heap: in a web page they outlive this function (RunInPage).
+  auto engineOwner = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engineOwner;
   engine.Seed(start_.seed);
   // A run that must come out the same every time reads no wall clock after this point: its
   // clock starts at the chosen (or recorded) time and follows the frames, and a background
@@ -166,7 +170,8 @@ int GameHost::Run() {
   engine::HttpClient::Get().SetWaitForAnswers(clockFixed_);
   // Everything that lives as long as the game, made in one order and taken down in the reverse
   // one before the engine goes.
-  std::optional<GameRoot> root;
+  auto rootOwner = std::make_unique<std::optional<GameRoot>>();
+  std::optional<GameRoot>& root = *rootOwner;
   root.emplace();
   if (!options_.serverConfigUrl.empty()) AppState::Instance()->UnionAdsUrl = options_.serverConfigUrl;
   if (!options_.feedbackEmail.empty()) AppState::Instance()->FeedBackEmail = options_.feedbackEmail;
@@ -207,6 +212,13 @@ int GameHost::Run() {
   }
   if (!engine.scenes().LoadScene(options_.scene.empty() ? FIRST_SCENE : options_.scene)) return 2;
 
+  if constexpr (engine::Browser::IN_BROWSER) {
+    if (!options_.headless && OpenWindow()) {
+      engine::AudioSystem::Get().Open(engine::AudioOutput::Device);
+      RunInPage(std::move(engineOwner), std::move(rootOwner));
+      return 0;
+    }
+  }
   int code = 0;
   if (!options_.headless && OpenWindow()) {
     // Open the sound device now rather than on the first button press.

@@ -5,6 +5,17 @@
 #include "app/RunTape.hpp"
 #include "app/WindowSettings.hpp"
 
+#include <memory>
+#include <optional>
+
+namespace engine {
+class Engine;
+}
+
+namespace brevo {
+class GameRoot;
+}
+
 namespace brevo::app {
 
 class GameHost {
@@ -19,6 +30,9 @@ class GameHost {
   void CloseWindow();
   int RunHeadless();
   int RunWindowed();
+  // In a web page: hands the engine and the game to the page's frame callback and returns at
+  // once; they are taken down when the loop ends.
+  void RunInPage(std::unique_ptr<engine::Engine> engine, std::unique_ptr<std::optional<GameRoot>> root);
   // F11: full screen; F3: the frame-time read-out.
   void HandleWindowKeys();
   // --dump-ui: the visible interface of the last frame; false when it could not be written.

@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   auto options = brevo::app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
+#ifdef __EMSCRIPTEN__
+  // In a web page the game's frames run after main has returned, and they use the host.
+  auto* host = new brevo::app::GameHost(*options);
+  return host->Run();
+#else
   brevo::app::GameHost host(*options);
   return host.Run();
+#endif
 }

@@ -30,6 +30,12 @@ function(brevo_module name folder)
                              BREVO_GENERATED_ASSETS_DIR="${BREVO_GENERATED_ASSETS_DIR}"
                              BREVO_VERSION="${PROJECT_VERSION}")
   target_link_libraries(brevo_${name} PUBLIC ${ARG_DEPS})
+  # The browser's compiler is slow to start and to parse: the headers most files read are parsed
+  # once per library.
+  if(EMSCRIPTEN)
+    target_precompile_headers(brevo_${name} PRIVATE <nlohmann/json.hpp> <fmt/format.h> <functional> <memory> <string>
+                              <vector>)
+  endif()
 endfunction()
 
 # brevo_link_check(<target>)
@@ -37,7 +43,8 @@ endfunction()
 #   <target> itself links, so that a symbol it uses from any other library breaks the build.
 function(brevo_link_check target)
   get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "STATIC_LIBRARY")
+  # The desktop build already checks the same libraries; a browser link costs far more.
+  if(NOT type STREQUAL "STATIC_LIBRARY" OR EMSCRIPTEN)
     return()
   endif()
   set(main "${CMAKE_BINARY_DIR}/brevo_link_check_main.cpp")

@@ -84,10 +84,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   if (p->builder.prepare) {
     auto progress = p->progress;
     auto prepare = p->builder.prepare;
-    p->prepared = std::async(std::launch::async, [progress, prepare] {
+    auto work = [progress, prepare] {
       prepare([progress](float v) { progress->store(v < 0 ? 0 : (v > 1 ? 1 : v)); });
       progress->store(1.0f);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no second thread: the work is done now, and the activation still waits a frame.
+    work();
+#else
+    p->prepared = std::async(std::launch::async, work);
+#endif
   } else {
     p->progress->store(1.0f);
   }

@@ -1,6 +1,7 @@
 #include "engine/platform/DataDir.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Browser.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@ std::string current;
 }
 
 std::string DataDir::DefaultDir() {
+  // In a page only this folder is kept in the browser's storage.
+  if constexpr (Browser::IN_BROWSER) return Browser::STORE_FOLDER;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brevo";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brevo";
   return "brevo-data";

@@ -1,5 +1,8 @@
 #include "engine/platform/HttpClient.hpp"
 
+// The browser build sends its requests through the page (HttpClientFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include "engine/core/Log.hpp"
 
 #include <curl/curl.h>
@@ -378,3 +381,5 @@ std::string HttpClient::EncodeForm(const HttpForm& form) {
 }
 
 }  // namespace engine
+
+#endif

@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/KeyValueStoreImpl.hpp"
 
 #include <sqlite3.h>
@@ -257,10 +258,18 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
+namespace {
+// In a web page a write reaches the browser's storage only when the store's folder is copied there.
+bool PersistedIf(bool written) {
+  if (written) Browser::PersistFiles();
+  return written;
+}
+}  // namespace
+
 bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
   Impl::Pending p;
   p.text = value;
-  return impl_->Write(key, std::move(p));
+  return PersistedIf(impl_->Write(key, std::move(p)));
 }
 
 int KeyValueStore::GetInt(const std::string& key, int fallback) const {
@@ -279,7 +288,7 @@ bool KeyValueStore::SetInt(const std::string& key, int value) {
   Impl::Pending p;
   p.kind = Impl::KIND_INT;
   p.number = value;
-  return impl_->Write(key, std::move(p));
+  return PersistedIf(impl_->Write(key, std::move(p)));
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
@@ -295,10 +304,10 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 bool KeyValueStore::DeleteKey(const std::string& key) {
   Impl::Pending p;
   p.erase = true;
-  return impl_->Write(key, std::move(p));
+  return PersistedIf(impl_->Write(key, std::move(p)));
 }
 
-bool KeyValueStore::DeleteAll() { return impl_->Wipe(); }
+bool KeyValueStore::DeleteAll() { return PersistedIf(impl_->Wipe()); }
 
 void KeyValueStore::Checkpoint() {
   Impl& s = *impl_;
@@ -315,6 +324,7 @@ void KeyValueStore::Checkpoint() {
       return;
     }
     s.Recovered(count);
+    PersistedIf(true);
   }
   if (sqlite3_total_changes64(s.db) == s.changesAtCheckpoint) return;
   int logFrames = 0;
@@ -329,6 +339,7 @@ void KeyValueStore::Checkpoint() {
     s.PrimeLog();
     s.changesAtCheckpoint = sqlite3_total_changes64(s.db);
   }
+  PersistedIf(true);
 }
 
 }  // namespace engine

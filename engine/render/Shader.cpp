@@ -52,6 +52,8 @@ bool Shader::Compile(const std::string& name, std::string_view vertexBody, std::
   name_ = name;
   lastError_.clear();
   locations_.clear();
+  // An OpenGL ES context (a web page's) compiles only the ES dialect.
+  if (Window::isGles()) dialect = GlslDialect::Gles300;
   const GLuint vs = CompileStage(GL_VERTEX_SHADER, Compose(vertexBody, dialect, false));
   const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, Compose(fragmentBody, dialect, true)) : 0;
   if (!vs || !fs) {

@@ -16,9 +16,16 @@ SDL_GLContext context = nullptr;
 unsigned generation = 0;
 
 void SetContextAttributes() {
+#ifdef __EMSCRIPTEN__
+  // A page's GL is WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The scene draws into its own framebuffer with depth; the window only receives the result.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -53,8 +60,10 @@ bool Window::Open(int width, int height, const std::string& title, bool visible)
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
-  if (epoxy_gl_version() < 33) {
-    Log::Error("OpenGL 3.3 is needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+  // The shaders are written for GL 3.3 core and for GLES 3.0.
+  if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+    Log::Error("OpenGL 3.3 or OpenGL ES 3.0 is needed, the driver gives {}.{}", epoxy_gl_version() / 10,
+               epoxy_gl_version() % 10);
     Close();
     return false;
   }

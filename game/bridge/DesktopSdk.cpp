@@ -4,6 +4,7 @@
 #include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Browser.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/DataDir.hpp"
 #include "engine/platform/Device.hpp"
@@ -39,8 +40,12 @@ constexpr float LIGHT_SHAKE = 0.4f;
 
 ProcessLauncher ChooseLauncher(const DesktopSdkSettings& settings, ProcessLauncher injected) {
   if (injected) return injected;
-  if (settings.launchExternal) return &DesktopLauncher::SpawnDetached;
-  return {};
+  if (!settings.launchExternal) return {};
+  // A page starts no programs: the address the opener would be given opens as a link.
+  if constexpr (engine::Browser::IN_BROWSER) {
+    return [](const std::vector<std::string>& argv) { return argv.size() >= 2 && engine::Browser::OpenLink(argv.back()); };
+  }
+  return &DesktopLauncher::SpawnDetached;
 }
 
 // "2026-12-22 20:51:00.123" of the local clock.
@@ -281,6 +286,11 @@ void DesktopSdk::TrackEvent(const std::string& name, const std::string& paramsJs
     line["params"] = paramsJson;
   }
   line["time"] = LocalTimeText();
+  // A page keeps no growing files: its events go to the browser's console.
+  if constexpr (engine::Browser::IN_BROWSER) {
+    engine::Browser::Console("analytics " + line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return;
+  }
   const std::string path = engine::DataDir::File(ANALYTICS_FILE);
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

@@ -42,9 +42,10 @@ struct VertexKey {
 
 struct VertexHash {
   std::size_t operator()(const VertexKey& k) const {
-    std::size_t h = 1469598103934665603ull;
+    // 64-bit FNV-1a on every target, folded to size_t where that is narrower.
+    std::uint64_t h = 1469598103934665603ull;
     for (std::uint32_t x : k.v) h = (h ^ x) * 1099511628211ull;
-    return h;
+    return static_cast<std::size_t>(h);
   }
 };
 

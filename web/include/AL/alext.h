@@ -1,0 +1,3 @@
+// See ../ToolchainGaps.hpp.
+#pragma once
+#include "../ToolchainGaps.hpp"
