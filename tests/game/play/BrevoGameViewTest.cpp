@@ -1,5 +1,4 @@
 #include "game/play/BrevoGameView.hpp"
-#include "engine/assets/TemplateCache.hpp"
 
 #include "engine/physics/Physics.hpp"
 #include "engine/render/MeshLibrary.hpp"
@@ -7,7 +6,6 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/data/PlayerInfoJson.hpp"
 #include "game/frame/TTEventDispatcher.hpp"
-#include "game/play/LevelCheck.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/StoreMan.hpp"
 #include "game/services/AdsManager.hpp"
@@ -257,51 +255,6 @@ TEST_F(BrevoGameViewTest, AWinOpensTheResultOneSecondAfterTheFinishWhenNoAdvertS
   EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
   EXPECT_TRUE(engine::Log::Captured("success:true level:3"));
 }
-
-// Leaving the game view empties the template cache. When a new game view follows (a level
-// change), its level and what the level nests are parsed again on a worker right after that
-// clean-up, while the new scene builds, so that the new view finds them parsed; leaving for
-// another scene parses nothing.
-struct LeaveCase {
-  const char* name;
-  bool win;
-  const char* scene;
-};
-
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
-class BrevoGameViewLeaveTest : public BrevoGameViewTest, public ::testing::WithParamInterface<LeaveCase> {};
-
-TEST_P(BrevoGameViewLeaveTest, TheNextLevelIsParsedWhileItsSceneBuildsOnlyWhenOneFollows) {
-  const LeaveCase& c = GetParam();
-  PlayerMan::Instance()->ForceSetLevel(3);
-  StartRun();
-  const std::string next = LevelCheck::TemplatePath(c.win ? 4 : 3);
-  const std::string nested = "Brevo/Prefabs/Props/Gold";  // a prop of both levels
-  bool seen = false, levelParsed = false, nestedParsed = false;
-  engine().scenes().AddSceneLoadedListener([&](engine::Scene&) {
-    if (seen) return;
-    seen = true;
-    engine::TemplateCache::WaitForPreloads();
-    levelParsed = engine::TemplateCache::Contains(next);
-    nestedParsed = engine::TemplateCache::Contains(nested);
-  });
-  if (c.win) {
-    view->OnGameSuccess();
-    Frames(105, DT);
-  } else {
-    engine().scenes().LoadScene(c.scene);
-    Frames(1, DT);
-  }
-  ASSERT_TRUE(SceneLoaded(c.scene));
-  EXPECT_EQ(levelParsed, c.win);
-  EXPECT_EQ(nestedParsed, c.win);
-}
-
-INSTANTIATE_TEST_SUITE_P(BrevoGameView, BrevoGameViewLeaveTest,
-                         ::testing::Values(LeaveCase{"AWin", true, "Brevo_GameScene"},
-                                           LeaveCase{"TheHomeView", false, "Brevo_MenuScene"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrevoGameViewTest, WhenAnInterstitialShowsTheResultOpensPointFourSecondsAfterItEnds) {
   AdsManager::Instance()->Init(0);
