@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <set>
@@ -103,6 +104,10 @@ Parsed TemplateCache::Get(const std::string& path) {
 
 void TemplateCache::Preload(const std::string& path) {
   CacheState& s = State();
+  // A preload still running when the program ends would read the asset folders as they are torn
+  // down; registered after they were made, this runs before they go.
+  static const bool joinAtExit = std::atexit([] { TemplateCache::WaitForPreloads(); }) == 0;
+  (void)joinAtExit;
   std::lock_guard lock(s.mutex);
   std::erase_if(s.preloads, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   try {
