@@ -33,8 +33,9 @@ const char* const TEXT_EXTENSIONS[] = {".json", ".txt", "", nullptr};
 
 }  // namespace
 
-// Cached templates belong to the old folder.
+// Cached templates belong to the old folder; a preload still reading there ends first.
 void Resources::SetRoot(const std::string& dir) {
+  TemplateCache::WaitForPreloads();
   Root() = dir;
   TemplateCache::Clear();
 }

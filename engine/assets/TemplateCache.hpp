@@ -1,6 +1,10 @@
 #pragma once
 // Parsed object templates by path, so that a template instantiated many times (fruit, effects,
 // dialogs) is read and parsed once. Safe to use from the scene loader's worker thread.
+//
+// A path is parsed by one thread at a time: a Get of a path that another thread is parsing waits
+// for that parse instead of parsing it again. Preload uses this to parse on a worker what the main
+// thread is about to ask for (the next level once the clean-up before it has run).
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -14,8 +18,13 @@ class TemplateCache {
   // The parsed template, loaded on first use; nullptr (with the error logged) when the file is
   // missing or not JSON. Failures are not cached, so a fixed file is picked up on the next call.
   static std::shared_ptr<const nlohmann::ordered_json> Get(const std::string& path);
+  // Parses `path` and every template it nests (at any depth) into the cache on a worker.
+  static void Preload(const std::string& path);
+  // Waits for every Preload begun so far.
+  static void WaitForPreloads();
   static bool Contains(const std::string& path);
   static std::size_t size();
+  // Drops every template; a parse still running when this is called is not kept.
   static void Clear();
 };
 

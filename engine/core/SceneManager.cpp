@@ -130,9 +130,11 @@ void SceneManager::ProcessPendingLoads() {
 void SceneManager::Activate(const std::string& name, SceneBuilder& builder) {
   Engine& engine = Engine::Get();
   // Objects destroyed while tearing down may create others; a few passes settle it.
+  incoming_ = name;
   for (int pass = 0; pass < 8 && active_->rootCount() > 0; ++pass) {
     for (GameObject* root : active_->GetRootGameObjects()) engine.DestroyNow(root);
   }
+  incoming_.clear();
   active_ = std::make_unique<Scene>(name);
   if (builder.build) builder.build(*active_);
   history_.push_back(name);

@@ -54,6 +54,9 @@ class SceneManager {
   Scene& persistentScene();
   // Called after each load with the new scene (safe point for housekeeping such as store checkpoints).
   void AddSceneLoadedListener(std::function<void(Scene&)> fn);
+  // The scene that the old one is being torn down for, while that happens (its objects' OnDestroy
+  // may prepare for it); empty otherwise, at shutdown too.
+  const std::string& incomingScene() const { return incoming_; }
   // Every scene loaded so far, in order.
   const std::vector<std::string>& history() const { return history_; }
 
@@ -74,6 +77,7 @@ class SceneManager {
   std::vector<std::function<void(Scene&)>> loadedListeners_;
   std::vector<std::string> history_;
   bool waitForWork_ = false;
+  std::string incoming_;
 };
 
 }  // namespace engine

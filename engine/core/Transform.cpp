@@ -63,15 +63,24 @@ void Transform::RefreshWorld() const {
     world_.rotation = localRotation_;
     world_.scale = localScale_;
   }
+  world_.hasInverse = false;
   worldStale_ = false;
 }
 
 void Transform::MarkSubtreeStale() {
   worldStale_ = true;
+  ++revision_;
   for (const auto& child : owner_->children()) child->transform()->MarkWorldStale();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::WorldInverse() const {
+  const WorldPlacement& w = World();
+  if (!w.hasInverse) {
+    world_.inverse = glm::inverse(w.matrix);
+    world_.hasInverse = true;
+  }
+  return world_.inverse;
+}
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 
@@ -92,7 +101,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+  return glm::vec3(WorldInverse() * glm::vec4(p, 1.0f));
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {

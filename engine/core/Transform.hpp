@@ -6,9 +6,14 @@
 // World placement is cached. Changing a local value or the parent marks the object and everything
 // under it stale; the next world query recomputes only the stale chain. A stale object's whole
 // subtree is always stale, so marking stops at the first child already marked.
+//
+// revision() changes each time an object turns stale, which is the only way its world placement
+// can change. Whoever mirrors the placement elsewhere (the physics world) reads the placement, keeps
+// the revision, and while the revision is the same knows the placement is too, without reading it.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -49,9 +54,14 @@ class Transform {
   void SetRotation(const glm::quat& q);
   void SetEulerAngles(const glm::vec3& degrees);
 
+  // Changes whenever the world position, rotation or scale may have changed since they were last
+  // read (a local change here or on an ancestor, or a new parent). Read the placement before
+  // keeping it: a placement read later is the one the kept revision stands for.
+  std::uint64_t revision() const { return revision_; }
+
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorldMatrix() const { return World().matrix; }
-  glm::mat4 worldToLocalMatrix() const;
+  glm::mat4 worldToLocalMatrix() const { return WorldInverse(); }
 
   // The object's axes in world space: +Z forward, +X right, +Y up.
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -94,6 +104,10 @@ class Transform {
     glm::mat4 matrix{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+    // The inverse of matrix, made when first asked for: placing children in world space (the
+    // physics writes its bodies back every step) asks for it often, their parent rarely moves.
+    glm::mat4 inverse{1.0f};
+    bool hasInverse = false;
   };
 
   const WorldPlacement& World() const {
@@ -101,6 +115,7 @@ class Transform {
     return world_;
   }
   void RefreshWorld() const;
+  const glm::mat4& WorldInverse() const;
   // Called on every change of a local value or of the parent.
   void MarkWorldStale() {
     if (!worldStale_) MarkSubtreeStale();
@@ -110,6 +125,7 @@ class Transform {
   GameObject* owner_;
   mutable WorldPlacement world_;
   mutable bool worldStale_ = true;
+  std::uint64_t revision_ = 0;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

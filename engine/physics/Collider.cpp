@@ -60,10 +60,13 @@ void Collider::PoseInBody(glm::vec3& position, glm::quat& rotation) const {
   rotation = glm::normalize(inv * q);
 }
 
-bool Collider::NeedsRebuild() const {
+bool Collider::NeedsRebuild() {
   if (dirty_) return true;
-  if (transform()->lossyScale() != builtScale_) return true;
   if (gameObject()->parentObject() != builtParent_) return true;
+  const Transform* t = transform();
+  if (t->revision() == scaleSeen_) return false;
+  if (t->lossyScale() != builtScale_) return true;
+  scaleSeen_ = t->revision();
   return false;
 }
 
@@ -77,6 +80,8 @@ void Collider::Prepare(PhysicsWorld& world) {
 void Collider::Place(PhysicsWorld& world) {
   ShapeContext context;
   context.scale = transform()->lossyScale();
+  scaleSeen_ = transform()->revision();
+  placementSeen_ = UNSEEN;
   builtScale_ = context.scale;
   builtParent_ = gameObject()->parentObject();
   builtLayer_ = gameObject()->layer();
@@ -128,10 +133,13 @@ void Collider::SyncPlacement(PhysicsWorld& world) {
   if (inCompound_) {
     Rigidbody* rb = body_.Get();
     if (!rb || rb->gameObject() == gameObject()) return;
-    // A collider on a child object keeps its place on the body when the child moves locally.
+    // A collider on a child object keeps its place on the body when the child moves locally. The
+    // body is an ancestor, so a move of either changes this object's revision.
+    if (transform()->revision() == placementSeen_) return;
     glm::vec3 p;
     glm::quat q;
     PoseInBody(p, q);
+    placementSeen_ = transform()->revision();
     if (p != bodyPosition_ || q != bodyRotation_) {
       bodyPosition_ = p;
       bodyRotation_ = q;
@@ -145,9 +153,11 @@ void Collider::SyncPlacement(PhysicsWorld& world) {
     world.RemoveObject(object_.get());
     world.AddObject(object_.get());
   }
+  if (transform()->revision() == placementSeen_) return;
   glm::vec3 p;
   glm::quat q;
   WorldPose(p, q);
+  placementSeen_ = transform()->revision();
   if (p == placedPosition_ && q == placedRotation_) return;
   if (!moving_) {
     // Moved by its transform: from now on a kinematic mover, whose motion Bullet turns into a

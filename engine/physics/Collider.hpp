@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 
 class btCollisionShape;
@@ -63,7 +64,7 @@ class Collider : public Component {
   // Pose of the shape relative to the attached body's object (compound children).
   void PoseInBody(glm::vec3& position, glm::quat& rotation) const;
   void WorldPose(glm::vec3& position, glm::quat& rotation) const;
-  bool NeedsRebuild() const;
+  bool NeedsRebuild();
 
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};
@@ -81,6 +82,11 @@ class Collider : public Component {
   int builtLayer_ = 0;
   glm::vec3 placedPosition_{0.0f};
   glm::quat placedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The transform's revision when its scale and its placement were last compared: most colliders
+  // never move, and their placement is then not read again each step.
+  static constexpr std::uint64_t UNSEEN = ~std::uint64_t{0};
+  std::uint64_t scaleSeen_ = UNSEEN;
+  std::uint64_t placementSeen_ = UNSEEN;
   // Pose in the attached body's object frame, when a child of its compound shape.
   glm::vec3 bodyPosition_{0.0f};
   glm::quat bodyRotation_{1.0f, 0.0f, 0.0f, 0.0f};

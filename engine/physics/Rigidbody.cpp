@@ -271,8 +271,10 @@ void Rigidbody::ApplyPendingForces() {
 
 void Rigidbody::PreStep(PhysicsWorld& world) {
   const Transform* t = transform();
-  const glm::vec3 p = t->position();
-  const glm::quat q = t->rotation();
+  // An unchanged revision means the placement synced last is still the object's.
+  const bool unchanged = body_ && t->revision() == syncedRevision_;
+  const glm::vec3 p = unchanged ? syncedPosition_ : t->position();
+  const glm::quat q = unchanged ? syncedRotation_ : t->rotation();
   const bool fresh = !body_;
   const bool moved = fresh || p != syncedPosition_ || q != syncedRotation_;
   if (fresh || rebuild_) {
@@ -297,6 +299,7 @@ void Rigidbody::PreStep(PhysicsWorld& world) {
   }
   syncedPosition_ = p;
   syncedRotation_ = q;
+  syncedRevision_ = t->revision();
   if (gameObject()->layer() != builtLayer_) {
     builtLayer_ = gameObject()->layer();
     world.RemoveObject(body_.get());
@@ -323,6 +326,7 @@ void Rigidbody::PostStep() {
   // What the transform reports back, so that the next step sees no move unless game code made one.
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
+  syncedRevision_ = t->revision();
   movePosition_.reset();
   moveRotation_.reset();
 }

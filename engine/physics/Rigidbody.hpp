@@ -133,6 +133,8 @@ class Rigidbody : public Component {
   glm::vec3 centerOfMass_{0.0f};  // in the object's frame, unscaled
   glm::vec3 syncedPosition_{0.0f};
   glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The transform's revision that the synced placement was read at.
+  std::uint64_t syncedRevision_ = ~std::uint64_t{0};
   // The kinematic target last given to Bullet (valid while kinematicPlaced_).
   bool kinematicPlaced_ = false;
   glm::vec3 placedPosition_{0.0f};

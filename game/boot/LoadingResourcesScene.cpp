@@ -18,6 +18,8 @@ void LoadingResourcesScene::Start() {
   Utils::DoGC(false);
   SetFill(0.0f);
   ShowProgress(0.0f);
+  // Read and checked while the screen waits; the start below collects it.
+  if (AppsMan::Instance()->currentApp == AppName::Brevo) LogicMan::Instance()->Prepare(AppState::Instance()->GamePrefix);
   Invoke(
       [this] {
         if (AppsMan::Instance()->currentApp == AppName::Brevo) {

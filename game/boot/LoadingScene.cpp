@@ -18,6 +18,8 @@
 
 namespace brevo {
 
+void LoadingScene::Awake() { LogicMan::Instance()->Prepare(AppPrefix(AppName::Brevo) + "/"); }
+
 void LoadingScene::Start() {
   if (!AppsMan::Instance()->IsServerCfgPending()) {
     OnEnterGameScene();

@@ -20,6 +20,9 @@ class LoadingScene : public engine::Component {
  public:
   static constexpr float SERVER_CFG_WAIT = 2.0f;
 
+  // The tables and the level check go to a worker as soon as the screen exists, so that the frame
+  // that goes in mostly collects them.
+  void Awake() override;
   // The first scene has no control of its own to wait for: it goes in on its first frame unless
   // the server configuration is awaited.
   void Start() override;

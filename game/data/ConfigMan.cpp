@@ -16,21 +16,43 @@ namespace {
 
 const char* const TEXT_EXTENSIONS[] = {".json", ".txt", "", nullptr};
 
-void LogBroken(const std::string& path, const std::string& why) {
-  engine::Log::Error("config file {}{} is unusable: {}", AppState::Instance()->GamePrefix, path, why);
+void LogBroken(const std::string& gamePrefix, const std::string& path, const std::string& why) {
+  engine::Log::Error("config file {}{} is unusable: {}", gamePrefix, path, why);
+}
+
+std::optional<nlohmann::ordered_json> LoadConfigAt(const std::string& gamePrefix, const std::string& path,
+                                                   std::string* error) {
+  const std::string full = gamePrefix + path;
+  // Checked here so that a missing file gives one message, ours.
+  if (engine::Resources::Resolve(full, TEXT_EXTENSIONS).empty()) {
+    *error = "file not found";
+    return std::nullopt;
+  }
+  auto text = engine::Resources::LoadText(full);
+  if (!text) {
+    *error = "file unreadable";
+    return std::nullopt;
+  }
+  try {
+    return engine::ParseJson<nlohmann::ordered_json>(*text);
+  } catch (const nlohmann::json::exception& e) {
+    *error = fmt::format("not valid JSON ({})", e.what());
+    return std::nullopt;
+  }
 }
 
 // Loads one file and reads it with read(doc, &error); logs and gives nothing on any fault.
 template <class Read>
-auto LoadTable(const char* path, Read read) -> decltype(read(std::declval<const nlohmann::ordered_json&>(), nullptr)) {
+auto LoadTable(const std::string& gamePrefix, const char* path, Read read)
+    -> decltype(read(std::declval<const nlohmann::ordered_json&>(), nullptr)) {
   std::string error;
-  auto doc = ConfigMan::loadConfig(path, &error);
+  auto doc = LoadConfigAt(gamePrefix, path, &error);
   if (!doc) {
-    LogBroken(path, error);
+    LogBroken(gamePrefix, path, error);
     return std::nullopt;
   }
   auto table = read(*doc, &error);
-  if (!table) LogBroken(path, error);
+  if (!table) LogBroken(gamePrefix, path, error);
   return table;
 }
 
@@ -50,58 +72,58 @@ bool CoversSkinDays(const std::vector<DailyBonusConfig>& days, const std::vector
 }  // namespace
 
 std::optional<nlohmann::ordered_json> ConfigMan::loadConfig(const std::string& path, std::string* error) {
-  const std::string full = AppState::Instance()->GamePrefix + path;
-  // Checked here so that a missing file gives one message, ours.
-  if (engine::Resources::Resolve(full, TEXT_EXTENSIONS).empty()) {
-    *error = "file not found";
-    return std::nullopt;
-  }
-  auto text = engine::Resources::LoadText(full);
-  if (!text) {
-    *error = "file unreadable";
-    return std::nullopt;
-  }
-  try {
-    return engine::ParseJson<nlohmann::ordered_json>(*text);
-  } catch (const nlohmann::json::exception& e) {
-    *error = fmt::format("not valid JSON ({})", e.what());
-    return std::nullopt;
-  }
+  return LoadConfigAt(AppState::Instance()->GamePrefix, path, error);
 }
 
 bool ConfigMan::Reload() {
-  auto levels = LoadTable(LEVEL_CONFIG, ConfigReader::Levels);
-  if (!levels) return false;
-  auto skins = LoadTable(SKIN_CONFIGS, ConfigReader::Skins);
-  if (!skins) return false;
-  auto wheel = LoadTable(WHEEL_CONFIGS, ConfigReader::Wheel);
-  if (!wheel) return false;
+  auto tables = ReadTables(AppState::Instance()->GamePrefix);
+  if (!tables) return false;
+  Apply(std::move(*tables));
+  return true;
+}
+
+std::optional<ConfigMan::Tables> ConfigMan::ReadTables(const std::string& gamePrefix) {
+  Tables t;
+  auto levels = LoadTable(gamePrefix, LEVEL_CONFIG, ConfigReader::Levels);
+  if (!levels) return std::nullopt;
+  auto skins = LoadTable(gamePrefix, SKIN_CONFIGS, ConfigReader::Skins);
+  if (!skins) return std::nullopt;
+  auto wheel = LoadTable(gamePrefix, WHEEL_CONFIGS, ConfigReader::Wheel);
+  if (!wheel) return std::nullopt;
   const std::size_t skinCount = skins->size();
-  auto days = LoadTable(DAILY_BONUS_CONFIGS, [skinCount](const nlohmann::ordered_json& doc, std::string* error) {
+  auto days = LoadTable(gamePrefix, DAILY_BONUS_CONFIGS, [skinCount](const nlohmann::ordered_json& doc, std::string* error) {
     return ConfigReader::DailyBonus(doc, skinCount, true, error);
   });
-  if (!days) return false;
-  auto alternatives = LoadTable(DAILY_BONUS2_CONFIGS, [skinCount](const nlohmann::ordered_json& doc, std::string* error) {
-    return ConfigReader::DailyBonus(doc, skinCount, false, error);
-  });
-  if (!alternatives) return false;
+  if (!days) return std::nullopt;
+  auto alternatives =
+      LoadTable(gamePrefix, DAILY_BONUS2_CONFIGS, [skinCount](const nlohmann::ordered_json& doc, std::string* error) {
+        return ConfigReader::DailyBonus(doc, skinCount, false, error);
+      });
+  if (!alternatives) return std::nullopt;
   std::string error;
   if (!CoversSkinDays(*days, *alternatives, &error)) {
-    LogBroken(DAILY_BONUS2_CONFIGS, error);
-    return false;
+    LogBroken(gamePrefix, DAILY_BONUS2_CONFIGS, error);
+    return std::nullopt;
   }
-  auto upgrade = LoadUpgrade();
-  if (!upgrade) return false;
+  auto upgrade = LoadTable(gamePrefix, UPGRADE_CONFIGS, ConfigReader::Upgrade);
+  if (!upgrade) return std::nullopt;
+  t.levels = std::move(*levels);
+  t.skins = std::move(*skins);
+  t.wheel = std::move(*wheel);
+  t.days = std::move(*days);
+  t.alternatives = std::move(*alternatives);
+  t.upgrade = std::move(*upgrade);
+  return t;
+}
 
-  // Only a complete set replaces the tables in use.
-  levelConfigs = std::move(*levels);
-  skinConfigs = std::move(*skins);
-  wheelConfigList = std::move(*wheel);
-  dailyBonusList = std::move(*days);
-  dailyBonus2List = std::move(*alternatives);
-  upgradeConfig = std::move(*upgrade);
+void ConfigMan::Apply(Tables tables) {
+  levelConfigs = std::move(tables.levels);
+  skinConfigs = std::move(tables.skins);
+  wheelConfigList = std::move(tables.wheel);
+  dailyBonusList = std::move(tables.days);
+  dailyBonus2List = std::move(tables.alternatives);
+  upgradeConfig = std::move(tables.upgrade);
   PlayerMan::Instance()->CheckSkinsOfTable();
-  return true;
 }
 
 bool ConfigMan::ReloadABTest() {
@@ -111,7 +133,9 @@ bool ConfigMan::ReloadABTest() {
   return true;
 }
 
-std::optional<UpgradeConfig> ConfigMan::LoadUpgrade() { return LoadTable(UPGRADE_CONFIGS, ConfigReader::Upgrade); }
+std::optional<UpgradeConfig> ConfigMan::LoadUpgrade() {
+  return LoadTable(AppState::Instance()->GamePrefix, UPGRADE_CONFIGS, ConfigReader::Upgrade);
+}
 
 std::int32_t ConfigMan::GetMaxLevel() const { return levelConfigs.empty() ? 0 : levelConfigs.back().id; }
 

@@ -25,6 +25,19 @@ class ConfigMan : public PersistentSingleton<ConfigMan> {
   // Loads every table. A missing or broken file is logged once, naming the file and the fault, and
   // gives false with the tables left as they were; start-up must not go on then.
   bool Reload();
+  // Every table, read and checked, before it is put in use.
+  struct Tables {
+    std::vector<LevelConfig> levels;
+    std::vector<SkinConfig> skins;
+    std::vector<RewardConfig> wheel;
+    std::vector<DailyBonusConfig> days;
+    std::vector<DailyBonusConfig> alternatives;
+    UpgradeConfig upgrade;
+  };
+  // Reads every table of the game under `gamePrefix` ("Brevo/") as Reload does, logging the same
+  // faults, but touches no state: start-up runs it on a worker. Apply puts a set in use.
+  static std::optional<Tables> ReadTables(const std::string& gamePrefix);
+  void Apply(Tables tables);
   // Reads the upgrade table again; a broken file keeps the table already loaded.
   bool ReloadABTest();
 

@@ -1,5 +1,6 @@
 #include "game/play/BrevoGameView.hpp"
 
+#include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -16,8 +17,10 @@
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
+#include "game/frame/SceneNames.hpp"
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
+#include "game/play/LevelCheck.hpp"
 #include "game/play/Success.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/PopupMan.hpp"
@@ -397,6 +400,10 @@ void BrevoGameView::OnDestroy() {
   AudioPlayer::Instance()->ClearAll();
   DialogManager::Instance()->CloseAll();
   Utils::DoGC(false);
+  // A level change: the next level is parsed on a worker, after the clean-up, while its scene builds.
+  if (engine::Engine::Get().scenes().incomingScene() == GAME_SCENE) {
+    engine::TemplateCache::Preload(LevelCheck::TemplatePath(GameMan::Instance()->GetLevelConfig().id));
+  }
 }
 
 }  // namespace brevo

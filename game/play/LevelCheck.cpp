@@ -342,8 +342,10 @@ std::optional<std::string> Verdict(const std::optional<Node>& root, const Shared
 
 }  // namespace
 
-std::string LevelCheck::TemplatePath(std::int32_t id) {
-  return AppState::Instance()->GamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
+std::string LevelCheck::TemplatePath(std::int32_t id) { return TemplatePath(AppState::Instance()->GamePrefix, id); }
+
+std::string LevelCheck::TemplatePath(const std::string& gamePrefix, std::int32_t id) {
+  return gamePrefix + "Prefabs/Levels/Level " + std::to_string(id);
 }
 
 std::optional<std::string> LevelCheck::Problem(const Json& doc, const std::string& path, Rules rules) {
@@ -370,9 +372,13 @@ std::optional<std::string> LevelCheck::ProblemOfFile(const std::string& path) {
 // other: a few threads share them so that the check adds little to the start. The results are
 // logged afterwards, in the table's order.
 bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels) {
+  return CheckAll(levels, AppState::Instance()->GamePrefix);
+}
+
+bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
   std::vector<std::string> paths;
   paths.reserve(levels.size());
-  for (const LevelConfig& level : levels) paths.push_back(TemplatePath(level.id));
+  for (const LevelConfig& level : levels) paths.push_back(TemplatePath(gamePrefix, level.id));
   std::vector<std::optional<std::string>> problems(paths.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {

@@ -23,6 +23,8 @@ class LevelCheck {
  public:
   // GamePrefix + "Prefabs/Levels/Level " + id.
   static std::string TemplatePath(std::int32_t id);
+  // The same under another game's prefix ("Brevo/"), for a check that runs before the game is selected.
+  static std::string TemplatePath(const std::string& gamePrefix, std::int32_t id);
 
   // What a check asks of a template. Every one must be safe to build: its templates load and every
   // number is finite, no size negative. A level of the table must also be playable to its end: a
@@ -39,9 +41,12 @@ class LevelCheck {
   // cached: it is built once, when it is played.
   static std::optional<std::string> ProblemOfFile(const std::string& path);
 
-  // Checks the template of every level, on a few threads, logging each broken one with its file
-  // and the fault on the calling thread; false when any is broken.
+  // Checks the template of every level of the selected game, on a few threads, logging each broken
+  // one with its file and the fault on the calling thread; false when any is broken.
   static bool CheckAll(const std::vector<LevelConfig>& levels);
+  // The same for the levels of the game under `gamePrefix`; it reads no game state, so it may run on
+  // a worker while the game selects itself.
+  static bool CheckAll(const std::vector<LevelConfig>& levels, const std::string& gamePrefix);
 };
 
 }  // namespace brevo

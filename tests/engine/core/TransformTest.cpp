@@ -6,6 +6,7 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -129,6 +130,51 @@ TEST_F(EngineTest, CachedWorldPlacementFollowsEveryChangeAbove) {
   // Rotation and scale follow the chain too.
   ExpectNear(leaf->transform()->lossyScale(), {2, 1, 2});
   ExpectNear(leaf->transform()->forward(), mid->transform()->rotation() * glm::vec3(0, 0, 1));
+}
+
+// What mirrors a placement elsewhere skips the objects whose revision it has seen: every change
+// that can move an object must change its revision, even a change two levels up or one that lands
+// while the object is already stale, and nothing else may.
+TEST_F(EngineTest, RevisionChangesWithEveryChangeThatCanMoveTheObjectAndOnlyThen) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid", root->transform());
+  GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+  GameObject* other = GameObject::Create("Other");
+  GameObject* sibling = GameObject::Create("Sibling", mid->transform());
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool moves;
+  };
+  const std::vector<Change> changes = {
+      {"root moves", [&] { root->transform()->SetLocalPosition({3, 0, 0}); }, true},
+      {"root moves twice before anyone reads", [&] {
+         root->transform()->SetLocalPosition({4, 0, 0});
+         (void)mid->transform()->position();
+         root->transform()->SetLocalPosition({5, 0, 0});
+       }, true},
+      {"mid scales", [&] { mid->transform()->SetLocalScale({2, 1, 2}); }, true},
+      {"the leaf turns", [&] { leaf->transform()->Rotate({0, 30, 0}); }, true},
+      {"mid moves to another parent", [&] { mid->transform()->SetParent(other->transform(), false); }, true},
+      {"the new parent moves", [&] { other->transform()->Translate({1, 1, 1}, Space::World); }, true},
+      {"a sibling moves", [&] { sibling->transform()->SetLocalPosition({0, 9, 0}); }, false},
+      {"an unrelated object moves", [&] { GameObject::Create("Loose")->transform()->SetLocalPosition({1, 2, 3}); }, false},
+      {"everything is read", [&] {
+         (void)root->transform()->localToWorldMatrix();
+         (void)other->transform()->rotation();
+         (void)leaf->transform()->lossyScale();
+       }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    // As a mirror keeps it: the placement read, then the revision.
+    const glm::mat4 before = leaf->transform()->localToWorldMatrix();
+    const std::uint64_t seen = leaf->transform()->revision();
+    c.apply();
+    const bool moved = leaf->transform()->localToWorldMatrix() != before;
+    EXPECT_EQ(moved, c.moves) << "the case itself";
+    EXPECT_EQ(leaf->transform()->revision() != seen, c.moves);
+  }
 }
 
 TEST(TransformEuler, RoundTripsThroughQuaternions) {

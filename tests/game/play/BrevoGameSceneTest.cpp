@@ -1,5 +1,6 @@
 #include "game/play/BrevoGameScene.hpp"
 
+#include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/Device.hpp"
@@ -16,6 +17,7 @@
 #include "game/data/ConfigMan.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/frame/SceneNames.hpp"
+#include "game/play/LevelCheck.hpp"
 #include "game/play/MultiReward.hpp"
 #include "game/play/Pencil.hpp"
 #include "game/play/PlayMarkers.hpp"
@@ -146,6 +148,52 @@ TEST_F(BrevoGameSceneTest, TheBackButtonGoesHomeBeforeARunAndGoesAwayWithTheRun)
   EXPECT_TRUE(SceneLoaded(MENU_SCENE));
   EXPECT_NE(engine::FindObjectOfType<BrevoMainHome>(), nullptr) << "the home view was built";
 }
+
+// Leaving the game view empties the template cache. When a new game view follows (a level
+// change), its level and what the level nests are parsed again on a worker right after that
+// clean-up, while the new scene builds, so that the new view finds them parsed; leaving for
+// another scene parses nothing.
+struct ViewChange {
+  const char* name;
+  bool nextLevel;  // skip to the next level, else go home
+  const char* scene;
+};
+
+void PrintTo(const ViewChange& c, std::ostream* os) { *os << c.name; }
+
+class BrevoGameSceneChangeTest : public BrevoGameSceneTest, public ::testing::WithParamInterface<ViewChange> {};
+
+TEST_P(BrevoGameSceneChangeTest, TheNextLevelIsParsedWhileItsSceneBuildsOnlyWhenOneFollows) {
+  const ViewChange& c = GetParam();
+  PlayerMan::Instance()->ForceSetLevel(3);
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step(2);
+  ASSERT_NE(built->levelComp(), nullptr) << "level 3 was built";
+  const std::string next = LevelCheck::TemplatePath(c.nextLevel ? 4 : 3);
+  const std::string nested = "Brevo/Prefabs/Props/Gold";  // a prop of both levels
+  bool seen = false, levelParsed = false, nestedParsed = false;
+  engine().scenes().AddSceneLoadedListener([&](engine::Scene&) {
+    if (seen) return;
+    seen = true;
+    engine::TemplateCache::WaitForPreloads();
+    levelParsed = engine::TemplateCache::Contains(next);
+    nestedParsed = engine::TemplateCache::Contains(nested);
+  });
+  if (c.nextLevel) {
+    GameMan::Instance()->SkipLevel();
+  } else {
+    built->OnBackClicked();
+  }
+  Step();
+  ASSERT_TRUE(SceneLoaded(c.scene));
+  EXPECT_EQ(levelParsed, c.nextLevel);
+  EXPECT_EQ(nestedParsed, c.nextLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrevoGameScene, BrevoGameSceneChangeTest,
+                         ::testing::Values(ViewChange{"ToTheNextLevel", true, "Brevo_GameScene"},
+                                           ViewChange{"ToTheHomeView", false, "Brevo_MenuScene"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The store-wiping clear exists only with --debug; then a tap wipes the store and opens the level
 // select, and the run still waits for its drag.
