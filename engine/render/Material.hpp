@@ -15,6 +15,8 @@
 // material is visible and nothing else breaks.
 #include <glm/glm.hpp>
 
+#include "engine/render/CreationOrder.hpp"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +62,9 @@ class Material {
 
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   void SetFloat(const std::string& key, float value) { parameters[key] = {value}; }
+
+  // Sorts draws of equal depth the same way in every run.
+  CreationOrder order;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // UV v = 0 is the top row of the texture image. Missing normals default to +Y, UVs to 0, colours to
 // white.
 #include "engine/geometry/Bounds.hpp"
+#include "engine/render/CreationOrder.hpp"
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,8 @@ class Mesh {
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
   std::vector<std::vector<std::uint32_t>> subMeshes;
+  // Sorts draws of equal depth the same way in every run.
+  CreationOrder order;
 
   int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
   std::size_t vertexCount() const { return positions.size(); }

@@ -71,9 +71,12 @@ void ScenePass::Draw() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  // Group by material, then mesh, so consecutive draws share state.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+  // Group by material, then mesh, so consecutive draws share state. Keyed by creation, not address:
+  // where two surfaces lie at the same depth the later draw wins, and that must be the same one
+  // in every run (a recorded run's pictures come out identical).
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    const std::uint64_t ma = a.material->order.value(), mb = b.material->order.value();
+    return ma != mb ? ma < mb : a.mesh->order.value() < b.mesh->order.value();
   });
   DrawMeshItems(opaque);
   stats_.opaqueDraws += static_cast<int>(opaque.size());

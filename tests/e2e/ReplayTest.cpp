@@ -166,6 +166,22 @@ TEST(Replay, TwoBotRunsWithOneSeedAndStartAreTheSame) {
   ExpectSame(PlayBot(first, {}), PlayBot(second, {}));
 }
 
+// The same run drawn twice gives the same picture, down to which of two surfaces at one depth
+// shows (their draw order does not follow where the heap put them).
+TEST(Replay, TheSameRunGivesTheSamePicture) {
+  TempDir data;
+  std::vector<std::string> shots;
+  for (const char* name : {"first.png", "second.png"}) {
+    TempDir runData;
+    const auto r = Brevo({"--screenshot", data.file(name), "--frames", "150", "--seed", "5", "--start-time",
+                          START_TIME, "--lang", "en", "--data-dir", runData.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    shots.push_back(Text(data.file(name)));
+    ASSERT_GT(shots.back().size(), 1000u);
+  }
+  EXPECT_TRUE(shots[0] == shots[1]) << "the two screenshots differ";
+}
+
 // A small recording that plays, and the same with one fault each: every broken one is refused
 // with its line named before the game starts (nothing is written to the data folder).
 TEST(Replay, ABrokenOrCutRecordingIsRefusedWithItsLineAndNothingStarts) {
