@@ -46,7 +46,7 @@ bench: build
 # The browser build in build/web: index.html (with its loading bar), index.js, index.wasm and
 # index.data (the packed assets). The toolchain set-up and the libraries built for WebAssembly stay
 # in build/web-deps, so only the first run pays for them. At most WEB_JOBS compile jobs.
-WEB_JOBS ?= 3
+WEB_JOBS ?= $(JOBS)
 WEB_PORT ?= 8080
 
 deps-web:

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -103,6 +104,7 @@ Parsed TemplateCache::Get(const std::string& path) {
 }
 
 void TemplateCache::Preload(const std::string& path) {
+  if constexpr (!WORKER_THREADS) return;  // parsed when asked for
   CacheState& s = State();
   // A preload still running when the program ends would read the asset folders as they are torn
   // down; registered after they were made, this runs before they go.

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Threads.hpp"
 
 #include <atomic>
 #include <future>
@@ -88,12 +89,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
       prepare([progress](float v) { progress->store(v < 0 ? 0 : (v > 1 ? 1 : v)); });
       progress->store(1.0f);
     };
-#ifdef __EMSCRIPTEN__
-    // A page has no second thread: the work is done now, and the activation still waits a frame.
-    work();
-#else
-    p->prepared = std::async(std::launch::async, work);
-#endif
+    if constexpr (WORKER_THREADS) {
+      p->prepared = std::async(std::launch::async, work);
+    } else {
+      work();  // done now; the activation still waits a frame
+    }
   } else {
     p->progress->store(1.0f);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TemplateCache.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/LevelCheck.hpp"
@@ -28,6 +29,7 @@ LogicMan::Loaded LogicMan::Load(const std::string& gamePrefix) {
 
 void LogicMan::Prepare(const std::string& gamePrefix) {
   if (started || prepared_.valid()) return;
+  if constexpr (!engine::WORKER_THREADS) return;  // read in place at the start
   try {
     prepared_ = std::async(std::launch::async, &LogicMan::Load, gamePrefix);
     preparedPrefix_ = gamePrefix;
