@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,17 +22,6 @@ namespace {
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The address without query, fragment or user information, so that tokens never reach the log.
-std::string UrlForLog(const std::string& url) {
-  std::string out = url.substr(0, url.find_first_of("?#"));
-  const auto scheme = out.find("://");
-  const auto hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-  const auto at = out.find('@', hostStart);
-  const auto slash = out.find('/', hostStart);
-  if (at != std::string::npos && (slash == std::string::npos || at < slash)) out.erase(hostStart, at + 1 - hostStart);
-  return out;
 }
 
 // A request that started on https stays on it: a redirect down to plain http would hand the rest
@@ -273,21 +261,6 @@ HttpClient::~HttpClient() {
   if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
 }
 
-HttpClient::RequestId HttpClient::SendGet(const std::string& url, Completion done) {
-  return Send(url, false, {}, std::move(done));
-}
-
-HttpClient::RequestId HttpClient::SendPost(const std::string& url, const HttpForm& form, Completion done) {
-  return Send(url, true, EncodeForm(form), std::move(done));
-}
-
-void HttpClient::SetTimeouts(long connectMs, long totalMs) {
-  connectTimeoutMs_ = std::max(1L, connectMs);
-  totalTimeoutMs_ = std::max(1L, totalMs);
-}
-
-std::size_t HttpClient::InFlight() const { return waiting_.size(); }
-
 HttpClient::RequestId HttpClient::Send(const std::string& url, bool post, std::string body, Completion done) {
   const RequestId id = nextId_++;
   waiting_.emplace_back(id, Waiting{std::move(done), frame_, UrlForLog(url)});
@@ -317,12 +290,6 @@ HttpClient::RequestId HttpClient::Send(const std::string& url, bool post, std::s
   t->caFile = caFile_;
   worker_->Submit(std::move(t));
   return id;
-}
-
-void HttpClient::FailSoon(RequestId id, std::string error) {
-  HttpResult r;
-  r.error = std::move(error);
-  ready_.emplace_back(id, std::move(r));
 }
 
 void HttpClient::Run(Stage, float) {
@@ -357,27 +324,6 @@ void HttpClient::Run(Stage, float) {
     waiting_.erase(it);  // before the call: it may send the next request
     if (done) done(result);
   }
-}
-
-std::string HttpClient::EncodeForm(const HttpForm& form) {
-  InitCurlOnce();
-  CURL* h = curl_easy_init();
-  std::string out;
-  auto append = [&](const std::string& s) {
-    if (s.empty() || s.size() > static_cast<std::size_t>(INT_MAX)) return;
-    if (char* e = curl_easy_escape(h, s.data(), static_cast<int>(s.size()))) {
-      out += e;
-      curl_free(e);
-    }
-  };
-  for (const auto& [key, value] : form) {
-    if (!out.empty()) out += '&';
-    append(key);
-    out += '=';
-    append(value);
-  }
-  if (h) curl_easy_cleanup(h);
-  return out;
 }
 
 }  // namespace engine

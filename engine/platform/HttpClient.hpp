@@ -93,6 +93,8 @@ class HttpClient : public EngineService, private FrameSystem {
 
   RequestId Send(const std::string& url, bool post, std::string body, Completion done);
   void FailSoon(RequestId id, std::string error);
+  // The address without query, fragment or user information, so that tokens never reach the log.
+  static std::string UrlForLog(const std::string& url);
   void Run(Stage stage, float dt) override;
 
   std::unique_ptr<Worker> worker_;

@@ -16,16 +16,6 @@
 namespace engine {
 namespace {
 
-std::string UrlForLog(const std::string& url) {
-  std::string out = url.substr(0, url.find_first_of("?#"));
-  const auto scheme = out.find("://");
-  const auto hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-  const auto at = out.find('@', hostStart);
-  const auto slash = out.find('/', hostStart);
-  if (at != std::string::npos && (slash == std::string::npos || at < slash)) out.erase(hostStart, at + 1 - hostStart);
-  return out;
-}
-
 bool HasScheme(const std::string& url) {
   std::string lower = url.substr(0, 8);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -136,21 +126,6 @@ HttpClient::~HttpClient() {
   if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
 }
 
-HttpClient::RequestId HttpClient::SendGet(const std::string& url, Completion done) {
-  return Send(url, false, {}, std::move(done));
-}
-
-HttpClient::RequestId HttpClient::SendPost(const std::string& url, const HttpForm& form, Completion done) {
-  return Send(url, true, EncodeForm(form), std::move(done));
-}
-
-void HttpClient::SetTimeouts(long connectMs, long totalMs) {
-  connectTimeoutMs_ = std::max(1L, connectMs);
-  totalTimeoutMs_ = std::max(1L, totalMs);
-}
-
-std::size_t HttpClient::InFlight() const { return waiting_.size(); }
-
 HttpClient::RequestId HttpClient::Send(const std::string& url, bool post, std::string body, Completion done) {
   const RequestId id = nextId_++;
   waiting_.emplace_back(id, Waiting{std::move(done), frame_, UrlForLog(url)});
@@ -171,12 +146,6 @@ HttpClient::RequestId HttpClient::Send(const std::string& url, bool post, std::s
   return id;
 }
 
-void HttpClient::FailSoon(RequestId id, std::string error) {
-  HttpResult r;
-  r.error = std::move(error);
-  ready_.emplace_back(id, std::move(r));
-}
-
 void HttpClient::Run(Stage, float) {
   ++frame_;
   std::vector<std::pair<RequestId, HttpResult>> results = std::exchange(ready_, {});
@@ -195,29 +164,6 @@ void HttpClient::Run(Stage, float) {
     waiting_.erase(it);
     if (done) done(result);
   }
-}
-
-std::string HttpClient::EncodeForm(const HttpForm& form) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  auto append = [&](const std::string& s) {
-    for (unsigned char c : s) {
-      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-        out += static_cast<char>(c);
-      } else {
-        out += '%';
-        out += HEX[c >> 4];
-        out += HEX[c & 15];
-      }
-    }
-  };
-  for (const auto& [key, value] : form) {
-    if (!out.empty()) out += '&';
-    append(key);
-    out += '=';
-    append(value);
-  }
-  return out;
 }
 
 }  // namespace engine
