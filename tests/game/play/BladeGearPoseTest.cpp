@@ -2,11 +2,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/play/PlayComponents.hpp"
-#include "game/play/models/ModelLibrary.hpp"
+#include "tests/game/play/PlayFixture.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,11 +18,7 @@ class BladeGearPoseTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterUiComponents();
-    RegisterPlayComponents();
-    RegisterModels();
+    test::PlayTest::RegisterSceneComponents();
   }
 };
 

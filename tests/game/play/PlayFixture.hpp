@@ -60,6 +60,7 @@ class PlayTest : public BridgeTest {
     BridgeTest::TearDown();
   }
 
+ public:
   // The component types the game scene and the shipped templates are built from, and the models.
   static void RegisterSceneComponents() {
     engine::RegisterRenderComponents();
@@ -69,6 +70,7 @@ class PlayTest : public BridgeTest {
     RegisterModels();
   }
 
+ protected:
   // Dialogs can open over the scene: the reference screen, and their component types.
   void ShowDialogs() {
     engine::Device::SetScreenSize(720, 1280);
