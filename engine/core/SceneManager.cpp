@@ -11,6 +11,20 @@
 
 namespace engine {
 
+namespace {
+
+// One pass over a scene's roots. A root's OnDestroy may take a later root with it (a dialog its
+// overlay), so the list is held by handle.
+void DestroyRoots(Scene& scene) {
+  const std::vector<GameObject*> roots = scene.GetRootGameObjects();
+  const std::vector<Handle<GameObject>> held(roots.begin(), roots.end());
+  for (const Handle<GameObject>& root : held) {
+    if (GameObject* go = root.Get()) Engine::Get().DestroyNow(go);
+  }
+}
+
+}  // namespace
+
 struct SceneManager::Pending {
   std::string name;
   SceneBuilder builder;
@@ -128,12 +142,9 @@ void SceneManager::ProcessPendingLoads() {
 }
 
 void SceneManager::Activate(const std::string& name, SceneBuilder& builder) {
-  Engine& engine = Engine::Get();
   // Objects destroyed while tearing down may create others; a few passes settle it.
   incoming_ = name;
-  for (int pass = 0; pass < 8 && active_->rootCount() > 0; ++pass) {
-    for (GameObject* root : active_->GetRootGameObjects()) engine.DestroyNow(root);
-  }
+  for (int pass = 0; pass < 8 && active_->rootCount() > 0; ++pass) DestroyRoots(*active_);
   incoming_.clear();
   active_ = std::make_unique<Scene>(name);
   if (builder.build) builder.build(*active_);
@@ -148,10 +159,9 @@ Scene& SceneManager::persistentScene() { return *persistent_; }
 void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> fn) { loadedListeners_.push_back(std::move(fn)); }
 
 void SceneManager::DestroyAll() {
-  Engine& engine = Engine::Get();
   for (int pass = 0; pass < 8 && (active_->rootCount() > 0 || persistent_->rootCount() > 0); ++pass) {
-    for (GameObject* root : active_->GetRootGameObjects()) engine.DestroyNow(root);
-    for (GameObject* root : persistent_->GetRootGameObjects()) engine.DestroyNow(root);
+    DestroyRoots(*active_);
+    DestroyRoots(*persistent_);
   }
 }
 

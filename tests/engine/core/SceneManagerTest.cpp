@@ -37,6 +37,41 @@ TEST_F(SceneManagerTest, SceneLoadKeepsOnlySurvivors) {
   EXPECT_FALSE(engine().scenes().LoadScene("Nowhere"));
 }
 
+// Takes another object down with it, as a dialog takes its overlay.
+class TakesAlong : public Component {
+ public:
+  Handle<GameObject> other;
+  int* destroyed = nullptr;
+  void OnDestroy() override {
+    ++*destroyed;
+    if (GameObject* o = other.Get()) DestroyImmediate(o);
+  }
+};
+
+TEST_F(SceneManagerTest, ALoadSurvivesARootThatDestroysALaterRootOnItsWay) {
+  int destroyed = 0;
+  engine().scenes().RegisterScene("One", [&destroyed](Scene&) {
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    GameObject* third = GameObject::Create("Third");
+    auto* takes = first->AddComponent<TakesAlong>();
+    takes->other = second;
+    takes->destroyed = &destroyed;
+    second->AddComponent<TakesAlong>()->destroyed = &destroyed;
+    third->AddComponent<TakesAlong>()->destroyed = &destroyed;
+  });
+  engine().scenes().RegisterScene("Two", [](Scene&) { GameObject::Create("FromTwo"); });
+  ASSERT_TRUE(engine().scenes().LoadScene("One"));
+  Frames(1);
+  ASSERT_NE(GameObject::Find("Second"), nullptr);
+  engine().scenes().LoadScene("Two");
+  Frames(1);
+  EXPECT_EQ(destroyed, 3);  // each once, the one taken along too
+  EXPECT_EQ(GameObject::Find("Second"), nullptr);
+  EXPECT_EQ(GameObject::Find("Third"), nullptr);
+  EXPECT_NE(GameObject::Find("FromTwo"), nullptr);
+}
+
 TEST_F(SceneManagerTest, BackgroundLoadReportsProgressThenActivates) {
   SceneBuilder b;
   b.prepare = [](const std::function<void(float)>& progress) {

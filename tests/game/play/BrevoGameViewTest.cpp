@@ -24,6 +24,10 @@ constexpr glm::vec2 DOWN_AT{200.0f, 600.0f};
 
 using BrevoGameViewTest = test::PlayTest;
 
+// The result view logs its opening whether or not the program has the dialogs' component types
+// (without them it would go straight on to the next scene, and with them it waits for the player).
+bool ResultOpened() { return engine::Log::Captured("BrevoResultComponent result success:"); }
+
 // --- starting the run by dragging -----------------------------------------------------------------
 
 struct DragCase {
@@ -250,9 +254,9 @@ TEST_F(BrevoGameViewTest, AWinOpensTheResultOneSecondAfterTheFinishWhenNoAdvertS
   EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 4);
   EXPECT_FALSE(cameraFlow->flowed);
   Frames(95, DT);
-  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_FALSE(ResultOpened());
   Frames(10, DT);
-  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_TRUE(ResultOpened());
   EXPECT_TRUE(engine::Log::Captured("success:true level:3"));
 }
 
@@ -264,12 +268,12 @@ TEST_F(BrevoGameViewTest, WhenAnInterstitialShowsTheResultOpensPointFourSecondsA
   Frames(65, DT);
   EXPECT_EQ(sdk->CallsTo("showInterstitalAd").size(), 1u);
   Frames(100, DT);  // the advert is still up
-  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_FALSE(ResultOpened());
   AdsManager::Instance()->OnAdFinished("");
   Frames(35, DT);
-  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_FALSE(ResultOpened());
   Frames(10, DT);
-  EXPECT_TRUE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_TRUE(ResultOpened());
 }
 
 TEST_F(BrevoGameViewTest, AWinIsCountedOnceEvenWhenTheTopStepIsLeftAfterTheFinish) {
@@ -296,7 +300,7 @@ TEST_F(BrevoGameViewTest, AFailureReportsItsProgressAndOpensTheResultWithoutMult
   view->OnGameSuccess();  // too late: the run has failed
   EXPECT_EQ(view->gameStep(), GameStep::End);
   Frames(55, DT);
-  EXPECT_FALSE(SceneLoaded("Brevo_GameScene"));
+  EXPECT_FALSE(ResultOpened());
   Frames(10, DT);
   EXPECT_TRUE(engine::Log::Captured("success:false level:1 fruit:0 multi:0"));
 }
