@@ -98,6 +98,7 @@ inline const std::vector<CorpusShape>& CorpusShapes() {
 // The planes for one shape, from a fixed sequence (mt19937's output is fixed by the standard; its
 // distributions are not, so numbers are made from its raw output here).
 inline std::vector<CorpusCut> CorpusCuts(const MeshArrays& m, int count, std::uint32_t seed) {
+  if (m.positions.empty()) return {};
   std::mt19937 rng(seed);
   auto unit = [&] { return static_cast<float>(rng() >> 8) * (1.0f / 16777216.0f); };
   auto direction = [&] {
