@@ -63,7 +63,7 @@ void Reserve(Columns& out, std::size_t n) {
   out.z = out.y + out.padded;
 }
 // The points as they are; four at a time are three 4-float loads turned round into x, y and z.
-void ToColumns(const std::vector<glm::vec3>& points, Columns& out) {
+void ToColumns(std::span<const glm::vec3> points, Columns& out) {
   static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points are packed floats");
   Reserve(out, points.size());
   float* x = out.storage.get();
@@ -501,7 +501,7 @@ class Builder {
   }
 
   // Takes input points in as further candidates for corners.
-  void Take(const std::vector<glm::vec3>& input, const std::vector<std::uint32_t>& which) {
+  void Take(std::span<const glm::vec3> input, const std::vector<std::uint32_t>& which) {
     for (std::uint32_t i : which) {
       p_.push_back(glm::dvec3(input[i]));
       AddPoint(p_.size() - 1);
@@ -514,7 +514,9 @@ class Builder {
   // A corner lies on three facets or more; a point inside a facet or an edge on fewer.
   bool IsCorner(std::size_t i) const {
     int on = 0;
-    for (const Plane& f : planes_) on += std::abs(glm::dot(f.n, p_[i]) - f.d) <= eps_ ? 1 : 0;
+    for (std::size_t f = 0; f < planes_.size() && on < 3; ++f) {
+      on += std::abs(glm::dot(planes_[f].n, p_[i]) - planes_[f].d) <= eps_ ? 1 : 0;
+    }
     return on >= 3;
   }
   const std::vector<Plane>& planes() const { return planes_; }
@@ -530,7 +532,9 @@ class Builder {
     planes_.clear();
     for (const Face& f : faces_) {
       bool same = false;
-      for (const Plane& q : planes_) same = same || (glm::dot(q.n, f.plane.n) > 1.0 - 1e-9 && std::abs(q.d - f.plane.d) <= eps_);
+      for (std::size_t k = 0; k < planes_.size() && !same; ++k) {
+        same = glm::dot(planes_[k].n, f.plane.n) > 1.0 - 1e-9 && std::abs(planes_[k].d - f.plane.d) <= eps_;
+      }
       if (!same) planes_.push_back(f.plane);
     }
   }
@@ -614,7 +618,7 @@ constexpr int OUTLIER_PASSES = 4;
 
 }  // namespace
 
-ConvexHull ConvexHull::Build(const std::vector<glm::vec3>& points) {
+ConvexHull ConvexHull::Build(std::span<const glm::vec3> points) {
   ConvexHull hull;
   if (points.empty()) return hull;
   Columns original, columns;

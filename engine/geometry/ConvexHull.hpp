@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,9 @@ class ConvexHull {
   static constexpr int DIRECTIONS = 32;
 
   // Empty input gives an empty hull. Flat or collinear input keeps its extreme points without facets.
-  static ConvexHull Build(const std::vector<glm::vec3>& points);
+  // Points that repeat earlier ones change nothing: a cut half's cap copies (see
+  // MeshArrays::repeatedVertices) may be left out.
+  static ConvexHull Build(std::span<const glm::vec3> points);
 
   const std::vector<glm::vec3>& points() const { return points_; }
   // The facets as planes: unit outward normal in xyz, and w such that dot(normal, x) <= w inside.

@@ -5,6 +5,7 @@
 // MeshArrays owns its arrays, so a caller can move them into whatever object it keeps.
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,9 +27,17 @@ struct MeshArrays {
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
   std::vector<std::vector<std::uint32_t>> subMeshes;
+  // How many of the last positions repeat earlier ones exactly (the cap vertices of a cut half,
+  // which differ from the outline's own only in normal and UV): what depends on the positions
+  // alone, such as a collider's hull, may leave them out.
+  std::size_t repeatedVertices = 0;
 
   operator MeshView() const { return {positions, normals, uvs, colors, subMeshes}; }
   int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
+  // The positions less the repeated ones at the end.
+  std::span<const glm::vec3> leadingPositions() const {
+    return std::span<const glm::vec3>(positions).first(positions.size() - std::min(repeatedVertices, positions.size()));
+  }
 };
 
 std::size_t IndexCount(const MeshView& mesh);

@@ -814,11 +814,13 @@ class Cutter {
     const auto& loops = s_.loops[h];
     auto& tris = s_.tris[h];
     tris.clear();
+    fanned_[h] = false;
     if (loops.size() == 1) {
       const auto centre = static_cast<std::uint32_t>(s_.points2d.size());
       if (const auto c = PolygonTriangulator::FanFromCentroid(s_.points2d, loops[0], centre, tris)) {
         s_.points2d.push_back(*c);
         s_.points3d.push_back(point_ + axisU_ * static_cast<float>(c->x) + axisV_ * static_cast<float>(c->y));
+        fanned_[h] = true;
         return;
       }
     }
@@ -905,6 +907,9 @@ class Cutter {
       idx[k + (flip ? 2 : 1)] = base + static_cast<std::uint32_t>(capOf[tris[k + 1]]);
       idx[k + (flip ? 1 : 2)] = base + static_cast<std::uint32_t>(capOf[tris[k + 2]]);
     }
+    // Every cap vertex is an outline point the half already has, but for the centre of a fan,
+    // which comes first (each fan face starts with it).
+    m.repeatedVertices = caps - (fanned_[t] && caps > 0 ? 1 : 0);
     if (!hasNormals_) {
       m.normals = SmoothNormals(m.positions, m.subMeshes);
       std::fill(m.normals.begin() + static_cast<std::ptrdiff_t>(capStart), m.normals.end(), out);
@@ -918,6 +923,7 @@ class Cutter {
   SliceResult& result_;
   bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
   bool oneSided_ = false;  // a face touching the plane gave one half edges in it
+  bool fanned_[2] = {false, false};  // each triangulation: fanned from a centre of its own
   int windingSign_ = 0;
   std::uint32_t kept_[2] = {0, 0};  // vertices each half keeps
   std::size_t runCount_[2] = {0, 0};  // entries in Scratch::runs: twice the runs

@@ -1,12 +1,18 @@
 #include "engine/geometry/ConvexHull.hpp"
 
 #include "engine/geometry/MeshSlicer.hpp"
+#include "tests/engine/geometry/CutCorpus.hpp"
 #include "tests/engine/geometry/TestShapes.hpp"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +93,70 @@ TEST_P(ConvexHullTest, HoldsEveryPointWithFewCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ConvexHullTest, ::testing::ValuesIn(HULL_CASES),
                          [](const auto& info) { return info.param.name; });
+
+void HashHull(Digest& digest, const engine::ConvexHull& hull) {
+  digest.Array<glm::vec3>(hull.points());
+  digest.Array<glm::vec4>(hull.planes());
+  const float inflation = hull.inflation();
+  digest.Bytes(&inflation, sizeof inflation);
+}
+
+bool SameHull(const engine::ConvexHull& a, const engine::ConvexHull& b) {
+  Digest da, db;
+  HashHull(da, a);
+  HashHull(db, b);
+  return da.value() == db.value();
+}
+
+// The hulls of the halves of every cut in the corpus: bit for bit what they always were, and the
+// same when a half's cap copies are left out, which are each some earlier vertex exactly.
+TEST(ConvexHullCorpusTest, HullsOfCutHalvesStayExactlyAsTheyWereWithOrWithoutTheCapCopies) {
+  const std::map<std::string, std::uint64_t> expected = {
+      {"Fruit", 0xce6ce686111b2645},
+      {"FruitHalf", 0xba1f828d06917d72},
+      {"FruitWithoutNormals", 0xf22ab79bb5c1e3c9},
+      {"FruitWithoutUvs", 0x48c3fd1d8dfe2578},
+      {"Sphere", 0x6b5285c42e3f8c8b},
+      {"LatLongSphere", 0x0c85d61b09cad39a},
+      {"Torus", 0x588c6c2f8c122ce7},
+      {"UPrism", 0x11ce13727c548ff5},
+      {"Cube", 0x8f68b388aea9b0c8},
+      {"TwoCopiesOfACube", 0xc6e205356b0cbdd6},
+  };
+  std::uint32_t seed = 1;
+  std::size_t halves = 0, skipped = 0;
+  for (const CorpusShape& shape : CorpusShapes()) {
+    const MeshPtr mesh = shape.make();
+    Digest digest;
+    for (const CorpusCut& c : CorpusCuts(*mesh, shape.cuts, seed++)) {
+      auto result = engine::MeshSlicer::Cut(*mesh, c.plane, c.options);
+      if (!result.halves) continue;
+      for (const MeshArrays* half : {&result.halves->upper, &result.halves->lower}) {
+        const std::span<const glm::vec3> leading = half->leadingPositions();
+        const std::set<std::tuple<float, float, float>> earlier = [&] {
+          std::set<std::tuple<float, float, float>> out;
+          for (const auto& p : leading) out.insert({p.x, p.y, p.z});
+          return out;
+        }();
+        for (std::size_t i = leading.size(); i < half->positions.size(); ++i) {
+          const glm::vec3& p = half->positions[i];
+          ASSERT_TRUE(earlier.count({p.x, p.y, p.z})) << shape.name << ": vertex " << i << " repeats none before it";
+        }
+        const engine::ConvexHull hull = engine::ConvexHull::Build(half->positions);
+        HashHull(digest, hull);
+        EXPECT_TRUE(SameHull(engine::ConvexHull::Build(leading), hull)) << shape.name;
+        ++halves;
+        skipped += half->positions.size() - leading.size();
+      }
+    }
+    const auto it = expected.find(shape.name);
+    char found[20];
+    std::snprintf(found, sizeof found, "0x%016" PRIx64, digest.value());
+    EXPECT_EQ(digest.value(), it == expected.end() ? 0 : it->second) << shape.name << " gives " << found;
+  }
+  // Most halves have a cap of copies to leave out.
+  EXPECT_GT(skipped, 20 * halves);
+}
 
 TEST(ConvexHullFlatTest, FlatAndEmptyInputGiveNoFaces) {
   std::vector<glm::vec3> flat;

@@ -1,5 +1,6 @@
 #include "engine/geometry/MeshSlicer.hpp"
 
+#include "tests/engine/geometry/CutCorpus.hpp"
 #include "tests/engine/geometry/TestShapes.hpp"
 
 #include <glm/gtc/constants.hpp>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -296,6 +299,40 @@ TEST(MeshSlicerTest, CutsGiveTheSameHalvesInAnyOrderAndOnAnyThread) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
+
+// The halves of every cut in the corpus, bit for bit, as they were when the slicer's output was
+// last checked by the property tests above; a change made for speed must leave them so.
+TEST(MeshSlicerTest, ManyCutsGiveExactlyTheHalvesTheyAlwaysGave) {
+  const std::map<std::string, std::uint64_t> expected = {
+      {"Fruit", 0x861b17e2e204d594},  // 196 of 200 cut
+      {"FruitHalf", 0x1da76dbad6cb59ac},  // 57 of 60 cut
+      {"FruitWithoutNormals", 0xcaf44f2e3aa833ac},  // 20 of 20 cut
+      {"FruitWithoutUvs", 0xac212f14f2aef093},  // 18 of 20 cut
+      {"Sphere", 0x4c2b90199806a154},  // 77 of 80 cut
+      {"LatLongSphere", 0x17c872d8e48d1596},  // 38 of 40 cut
+      {"Torus", 0x0cb381eaaaf6ed59},  // 60 of 60 cut
+      {"UPrism", 0x4dd05d8d20e4891c},  // 31 of 40 cut
+      {"Cube", 0xda6c69b11752bd0b},  // 25 of 40 cut
+      {"TwoCopiesOfACube", 0xae987fb0f8a67af6},  // 14 of 20 cut
+  };
+  std::uint32_t seed = 1;
+  for (const CorpusShape& shape : CorpusShapes()) {
+    const MeshPtr mesh = shape.make();
+    Digest digest;
+    int cut = 0;
+    for (const CorpusCut& c : CorpusCuts(*mesh, shape.cuts, seed++)) {
+      const engine::SliceResult result = engine::MeshSlicer::Cut(*mesh, c.plane, c.options);
+      digest.Result(result);
+      cut += result.halves.has_value();
+    }
+    const auto it = expected.find(shape.name);
+    char found[20];
+    std::snprintf(found, sizeof found, "0x%016" PRIx64, digest.value());
+    EXPECT_EQ(digest.value(), it == expected.end() ? 0 : it->second) << shape.name << " gives " << found;
+    // The planes mostly cross the shape: the halves hashed are most of the cuts.
+    EXPECT_GT(cut, shape.cuts / 2) << shape.name;
+  }
 }
 
 // ---- cuts that must give nothing ----

@@ -175,4 +175,43 @@ inline MeshPtr LatLongSphere(float diameter, int segments, int rings) {
   return m;
 }
 
+// A fruit-sized body of revolution (about 2,000 triangles, a UV seam, single poles), slightly
+// lumpy so that no two rings are alike; normals smoothed from the faces, as a model loader makes
+// them.
+inline MeshPtr Fruit() {
+  constexpr int SEGMENTS = 32, RINGS = 33;
+  auto m = std::make_shared<MeshArrays>();
+  m->subMeshes.resize(1);
+  auto add = [&](const glm::vec3& p, const glm::vec2& uv) {
+    m->positions.push_back(p);
+    m->uvs.push_back(uv);
+    return static_cast<std::uint32_t>(m->positions.size() - 1);
+  };
+  auto radius = [](float theta, float phi) {
+    return 0.5f * (1.0f + 0.06f * std::cos(3.0f * phi) * std::sin(theta)) * (1.0f - 0.15f * std::cos(theta) * std::cos(theta));
+  };
+  const std::uint32_t top = add({0, 0.42f, 0}, {0.5f, 0}), bottom = add({0, -0.42f, 0}, {0.5f, 1});
+  const auto first = static_cast<std::uint32_t>(m->positions.size());
+  for (int y = 1; y < RINGS; ++y) {
+    const float theta = glm::pi<float>() * static_cast<float>(y) / RINGS;
+    for (int x = 0; x <= SEGMENTS; ++x) {
+      const float phi = glm::two_pi<float>() * static_cast<float>(x) / SEGMENTS;
+      const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi));
+      add(dir * radius(theta, phi), {static_cast<float>(x) / SEGMENTS, static_cast<float>(y) / RINGS});
+    }
+  }
+  auto& idx = m->subMeshes[0];
+  const std::uint32_t row = SEGMENTS + 1, bands = RINGS - 2;
+  for (std::uint32_t x = 0; x < SEGMENTS; ++x) {
+    idx.insert(idx.end(), {top, first + x, first + x + 1});
+    idx.insert(idx.end(), {bottom, first + bands * row + x + 1, first + bands * row + x});
+    for (std::uint32_t y = 0; y < bands; ++y) {
+      const std::uint32_t a = first + y * row + x, b = a + 1, c = a + row, d = c + 1;
+      idx.insert(idx.end(), {a, c, d, a, d, b});
+    }
+  }
+  m->normals = engine::SmoothNormals(m->positions, m->subMeshes);
+  return m;
+}
+
 }  // namespace brevo::test
