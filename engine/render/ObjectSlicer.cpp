@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +31,11 @@ std::shared_ptr<Mesh> MakeMesh(std::string name, MeshArrays&& arrays) {
 
 }  // namespace
 
-std::optional<MeshHalves> ObjectSlicer::SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options) {
-  const MeshView view{source.positions, source.normals, source.uvs, source.colors, source.subMeshes};
+std::optional<MeshHalves> ObjectSlicer::SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options,
+                                                  HalfDetail detail) {
+  const bool drawn = detail == HalfDetail::Drawn;
+  const MeshView view{source.positions, source.normals, drawn ? std::span<const glm::vec2>(source.uvs) : std::span<const glm::vec2>(),
+                      drawn ? std::span<const glm::vec4>(source.colors) : std::span<const glm::vec4>(), source.subMeshes};
   SliceResult result = MeshSlicer::Cut(view, plane, options);
   if (!result.error.empty()) Log::Error("mesh {}: {}", source.name, result.error);
   if (!result.warning.empty()) Log::Warn("mesh {}: {}", source.name, result.warning);
@@ -42,7 +46,7 @@ std::optional<MeshHalves> ObjectSlicer::SliceMesh(const Mesh& source, const Slic
 
 std::optional<std::pair<GameObject*, GameObject*>> ObjectSlicer::Slice(GameObject* source, const glm::vec3& worldPoint,
                                                                      const glm::vec3& worldNormal, const TextureRegion& region,
-                                                                     std::shared_ptr<Material> capMaterial) {
+                                                                     std::shared_ptr<Material> capMaterial, HalfDetail detail) {
   if (!source) return std::nullopt;
   auto* renderer = source->GetComponent<MeshRenderer>();
   std::shared_ptr<Mesh> mesh = renderer ? renderer->mesh() : nullptr;
@@ -60,7 +64,7 @@ std::optional<std::pair<GameObject*, GameObject*>> ObjectSlicer::Slice(GameObjec
   const glm::vec3 localNormal = glm::transpose(glm::mat3(t->localToWorldMatrix())) * worldNormal;
   SliceOptions options;
   options.region = region;
-  auto halves = SliceMesh(*mesh, {localPoint, localNormal}, options);
+  auto halves = SliceMesh(*mesh, {localPoint, localNormal}, options, detail);
   if (!halves) return std::nullopt;
 
   std::vector<std::shared_ptr<Material>> materials = renderer ? renderer->sharedMaterials() : std::vector<std::shared_ptr<Material>>{};

@@ -17,6 +17,11 @@ class GameObject;
 class Material;
 class Mesh;
 
+// What the halves carry: everything a draw needs, or their shape for a run in which nothing is
+// drawn: positions, faces and normals (the slicer would work them out when not given, which costs
+// more than copying them), without the source's texture points and colours.
+enum class HalfDetail { Drawn, ShapeOnly };
+
 struct MeshHalves {
   std::shared_ptr<Mesh> upper;  // the side the plane's normal points to, named "<source>_upper"
   std::shared_ptr<Mesh> lower;  // "<source>_lower"
@@ -26,16 +31,18 @@ class ObjectSlicer {
  public:
   // The plane is in the mesh's own space. Nothing when the plane misses or the mesh cannot be cut
   // (the reason is logged).
-  static std::optional<MeshHalves> SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options = {});
+  static std::optional<MeshHalves> SliceMesh(const Mesh& source, const SlicePlane& plane, const SliceOptions& options = {},
+                                             HalfDetail detail = HalfDetail::Drawn);
 
   // Cuts the mesh shown by source's MeshRenderer (or MeshFilter) with a world-space plane. Makes two
   // new objects beside the source (same parent and local placement, no tag, no physics), each with a
   // MeshFilter and a MeshRenderer drawing the source's materials and capMaterial on the caps (none
   // given: the caps fall back to the renderer's default material). Returns {upper, lower}; the
-  // source is left as it was.
+  // source is left as it was. The halves' positions and faces are the same at either detail.
   static std::optional<std::pair<GameObject*, GameObject*>> Slice(GameObject* source, const glm::vec3& worldPoint,
                                                                   const glm::vec3& worldNormal, const TextureRegion& region,
-                                                                  std::shared_ptr<Material> capMaterial);
+                                                                  std::shared_ptr<Material> capMaterial,
+                                                                  HalfDetail detail = HalfDetail::Drawn);
 };
 
 }  // namespace engine

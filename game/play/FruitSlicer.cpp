@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ObjectSlicer.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/frame/AppConstant.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/play/Fruit.hpp"
@@ -149,7 +150,11 @@ std::vector<engine::GameObject*> FruitSlicer::Shatter(engine::GameObject* obj, c
                                                       const std::shared_ptr<engine::Material>& crossSection) const {
   if (!obj) return {};
   const engine::TextureRegion uv{region.x, region.y, region.z, region.w};
-  auto halves = engine::ObjectSlicer::Slice(obj, worldPos, worldDir, uv, crossSection);
+  // Without GL nothing will draw the halves: they only need their shape, for the collider and the
+  // bounds the game reads.
+  const engine::Renderer* renderer = engine::Renderer::TryGet();
+  const engine::HalfDetail detail = renderer && renderer->gpu() ? engine::HalfDetail::Drawn : engine::HalfDetail::ShapeOnly;
+  auto halves = engine::ObjectSlicer::Slice(obj, worldPos, worldDir, uv, crossSection, detail);
   if (!halves) return {};
   return {halves->first, halves->second};
 }
@@ -172,9 +177,7 @@ void FruitSlicer::SliceFruit(engine::GameObject* fruit, engine::GameObject* blad
   }
   const glm::vec3 cutPoint{bx, c.y, c.z};
 
-  std::shared_ptr<engine::Material> face = engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/SkinMaterial" + std::to_string(id));
-  if (face && face->isFallback) face.reset();  // the cut faces then keep the slicer's default
-  std::vector<engine::GameObject*> parts = cut(fruit, cutPoint, glm::vec3(1.0f, 0.0f, 0.0f), face);
+  std::vector<engine::GameObject*> parts = cut(fruit, cutPoint, glm::vec3(1.0f, 0.0f, 0.0f), FaceMaterial(id));
   if (parts.size() >= 2 && parts[0] && parts[1]) {
     for (int i = 0; i < 2; ++i) {
       parts[i]->transform()->SetPosition(fruit->transform()->position());
@@ -194,6 +197,15 @@ void FruitSlicer::SliceFruit(engine::GameObject* fruit, engine::GameObject* blad
   audio->PlayEffectByKey("Slice_0" + std::to_string(sliceIndex_ % CUT_SOUNDS + 1), false, 1.0f);
   audio->Vibrate("light");
   ++sliceIndex_;
+}
+
+const std::shared_ptr<engine::Material>& FruitSlicer::FaceMaterial(std::int32_t fruitId) {
+  auto [it, fresh] = faces_.try_emplace(fruitId);
+  if (fresh) {
+    it->second = engine::Material::Load(AppState::Instance()->GamePrefix + "3DModels/SkinMaterial" + std::to_string(fruitId));
+    if (it->second && it->second->isFallback) it->second.reset();  // the cut faces then keep the slicer's default
+  }
+  return it->second;
 }
 
 void FruitSlicer::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool left, engine::Component& timers) const {

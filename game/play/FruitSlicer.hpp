@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,6 +59,10 @@ class FruitSlicer {
 
  private:
   void PlayBurst(std::int32_t fruitId, const glm::vec3& at, engine::GameObject* blade, engine::Component& timers) const;
+  // The material of a kind's cut faces (nullptr: the slicer's default), looked up on its first cut.
+  const std::shared_ptr<engine::Material>& FaceMaterial(std::int32_t fruitId);
+
+  std::unordered_map<std::int32_t, std::shared_ptr<engine::Material>> faces_;
 
   std::int32_t collectedFruit_ = 0;
   std::int32_t sliceIndex_ = 0;

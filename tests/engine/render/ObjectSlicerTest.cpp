@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,48 @@ TEST_F(ObjectSlicerTest, APlaneThatMissesCreatesNothing) {
   EXPECT_EQ(fruit->scene()->rootCount(), roots);
   auto* empty = engine::GameObject::Create("Nothing");
   EXPECT_FALSE(engine::ObjectSlicer::Slice(empty, {0, 0, 0}, {1, 0, 0}, {}, nullptr).has_value());
+}
+
+// A half made for a run that draws nothing has the drawn half's shape to the bit (the collider and
+// the bounds are made from it) and none of the source's texture points and colours.
+TEST_F(ObjectSlicerTest, AHalfOfShapeOnlyHasTheDrawnHalfsShapeAndNoTextureOrColours) {
+  const std::shared_ptr<engine::Mesh> sphere = ToMesh(*Sphere(0.5f, 32, 32), "sphere");
+  const std::shared_ptr<engine::Mesh> torus = ToMesh(*Torus(0.5f, 0.2f, 24, 12), "torus");
+  ASSERT_FALSE(sphere->colors.empty());
+  const struct {
+    const engine::Mesh* mesh;
+    engine::SlicePlane plane;
+  } cases[] = {
+      {sphere.get(), {{0.1f, 0.0f, 0.0f}, {1, 0, 0}}},
+      {sphere.get(), {{0.0f, 0.3f, 0.1f}, {0.3f, 1.0f, -0.2f}}},
+      {torus.get(), {{0.0f, 0.0f, 0.0f}, {0, 0, 1}}},
+      {torus.get(), {{0.45f, 0.0f, 0.0f}, {1, 0.1f, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mesh->name + " cut along " + std::to_string(c.plane.normal.x) + ", " + std::to_string(c.plane.normal.y));
+    const auto drawn = engine::ObjectSlicer::SliceMesh(*c.mesh, c.plane);
+    const auto shape = engine::ObjectSlicer::SliceMesh(*c.mesh, c.plane, {}, engine::HalfDetail::ShapeOnly);
+    ASSERT_TRUE(drawn && shape);
+    for (auto [d, s] : {std::pair{drawn->upper, shape->upper}, std::pair{drawn->lower, shape->lower}}) {
+      SCOPED_TRACE(s->name);
+      EXPECT_EQ(s->name, d->name);
+      EXPECT_EQ(s->positions, d->positions);
+      EXPECT_EQ(s->subMeshes, d->subMeshes);
+      EXPECT_EQ(s->bounds().center, d->bounds().center);
+      EXPECT_EQ(s->bounds().extents, d->bounds().extents);
+      EXPECT_EQ(s->normals, d->normals);
+      EXPECT_EQ(d->normals.size(), d->positions.size());
+      EXPECT_EQ(d->colors.size(), c.mesh->colors.empty() ? 0u : d->positions.size());
+      EXPECT_TRUE(s->colors.empty());
+      // The cap keeps its own texture points (it comes last); the skin's are left at zero.
+      ASSERT_EQ(s->uvs.size(), s->positions.size());
+      EXPECT_EQ(s->uvs.back(), d->uvs.back());
+      EXPECT_NE(s->uvs, d->uvs);
+      EXPECT_EQ(*std::max_element(s->uvs.begin(), s->uvs.begin() + 8,
+                                  [](const glm::vec2& a, const glm::vec2& b) { return glm::length(a) < glm::length(b); }),
+                glm::vec2(0.0f));
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/frame/Injected.hpp"
@@ -280,6 +281,33 @@ TEST_P(EveryShippedFruitTest, TheBladeCutsItWhereverItTouchesItAndMissesItBeyond
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedFruitTest, ::testing::Range(1, 17));
+
+// Without GL nothing draws the halves of a fruit the blade cuts: they get the shape their collider
+// and bounds are made from, without the skin's colours and texture points.
+TEST_F(ShippedFruitCutTest, HalvesCutWhereNothingDrawsCarryTheirShapeOnly) {
+  ASSERT_FALSE(engine::Renderer::Get().gpu());
+  engine::GameObject* fruit = ShippedFruit(12, 6.0f);
+  ASSERT_NE(fruit, nullptr);
+  const std::string name = fruit->name();
+  const std::shared_ptr<engine::Mesh> source = fruit->GetComponent<engine::MeshRenderer>()->mesh();
+  ASSERT_TRUE(source && !source->colors.empty() && !source->uvs.empty());
+  GlidePast(fruit->GetComponent<engine::MeshRenderer>()->bounds().center, 0.0f, 0.0f);
+  for (const char* side : {"_lower", "_upper"}) {
+    SCOPED_TRACE(side);
+    engine::GameObject* half = engine::GameObject::Find(name + side);
+    ASSERT_NE(half, nullptr);
+    const std::shared_ptr<engine::Mesh> mesh = half->GetComponent<engine::MeshRenderer>()->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_GT(mesh->positions.size(), source->positions.size() / 4);
+    EXPECT_EQ(mesh->subMeshes.size(), source->subMeshes.size() + 1);
+    EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
+    EXPECT_TRUE(mesh->colors.empty());
+    const auto* collider = half->GetComponent<engine::MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_GE(collider->mesh().vertices.size(), 4u);
+  }
+  EXPECT_FALSE(engine::Log::Captured("cut failed"));
+}
 
 // A fruit whose trigger reaches the whole width of its skin is touched by the side of the blade
 // while the blade's plane passes beside it: it is cut at the nearest plane inside the skin, where
