@@ -167,7 +167,8 @@ void BM_HalfHull(benchmark::State& state) {
     state.SkipWithError("the cut failed");
     return;
   }
-  const std::vector<glm::vec3>& points = halves->upper->positions;
+  // The game builds a half's hull without the cap's copies of outline points, as measured here.
+  const std::span<const glm::vec3> points = halves->upper->distinctPositions();
   std::size_t corners = 0;
   float inflation = 1.0f;
   for (auto _ : state) {
@@ -177,16 +178,12 @@ void BM_HalfHull(benchmark::State& state) {
     benchmark::DoNotOptimize(hull.points().data());
   }
   const double hull = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::ConvexHull::Build(points)); }, 500);
-  // The same hull from the half as the cut gives it, less its cap's copies of outline points.
-  const engine::MeshView view{fruit->positions, fruit->normals, fruit->uvs, fruit->colors, fruit->subMeshes};
-  const engine::SliceResult arrays = engine::MeshSlicer::Cut(view, PLANE);
-  const std::span<const glm::vec3> leading =
-      arrays.halves ? arrays.halves->upper.leadingPositions() : std::span<const glm::vec3>(points);
-  const double leadingHull = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::ConvexHull::Build(leading)); }, 500);
+  const std::vector<glm::vec3>& all = halves->upper->positions;
+  const double allHull = BestSecondsPerCall([&] { benchmark::DoNotOptimize(engine::ConvexHull::Build(all)); }, 500);
   const double copy = BestCopySeconds(*fruit);
-  state.counters["cap_copies"] = static_cast<double>(points.size() - leading.size());
-  state.counters["hull_without_cap_copies_us"] = leadingHull * 1e6;
-  state.counters["half_vertices"] = static_cast<double>(points.size());
+  state.counters["cap_copies"] = static_cast<double>(all.size() - points.size());
+  state.counters["hull_with_cap_copies_us"] = allHull * 1e6;
+  state.counters["half_vertices"] = static_cast<double>(all.size());
   state.counters["hull_points"] = static_cast<double>(corners);
   state.counters["hull_inflation"] = inflation;
   state.counters["hull_us"] = hull * 1e6;

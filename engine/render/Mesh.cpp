@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -94,12 +95,18 @@ void Mesh::RecalculateBounds() { bounds_ = BoundsOf(positions); }
 
 void Mesh::MarkChanged() {
   RecalculateBounds();
+  repeatedTail_ = 0;
   ++version_;
 }
 
 void Mesh::MarkChanged(const Bounds& bounds) {
   bounds_ = bounds;
+  repeatedTail_ = 0;
   ++version_;
+}
+
+std::span<const glm::vec3> Mesh::distinctPositions() const {
+  return std::span<const glm::vec3>(positions).first(positions.size() - std::min(repeatedTail_, positions.size()));
 }
 
 std::size_t Mesh::SubMeshOffset(int index) const {

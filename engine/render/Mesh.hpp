@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class Mesh {
   // The same for a writer that already knows the box of the new positions (it is taken as given).
   void MarkChanged(const Bounds& bounds);
 
+  // The positions less those at the end that repeat earlier ones exactly (a cut half's cap copies
+  // of its outline): what depends on the shape alone, such as a collider's hull, may skip them.
+  // A writer that knows of such a tail says so after MarkChanged, which forgets it.
+  std::span<const glm::vec3> distinctPositions() const;
+  void SetRepeatedTail(std::size_t count) { repeatedTail_ = count; }
+
   // GL mode: binds the vertex array, uploading first when needed. False when there is nothing to draw.
   bool Bind() const;
   // Byte offset of a sub-mesh's first index in the index buffer, and its count.
@@ -55,6 +62,7 @@ class Mesh {
   std::size_t SubMeshIndexCount(int index) const;
 
  private:
+  std::size_t repeatedTail_ = 0;
   void Upload() const;
   void ReleaseGpu() const;
 

@@ -26,6 +26,7 @@ std::shared_ptr<Mesh> MakeMesh(std::string name, MeshArrays&& arrays) {
   mesh->colors = std::move(arrays.colors);
   mesh->subMeshes = std::move(arrays.subMeshes);
   mesh->MarkChanged(BoundsOf(mesh->positions));
+  mesh->SetRepeatedTail(arrays.repeatedVertices);
   return mesh;
 }
 

@@ -216,7 +216,7 @@ void FruitSlicer::AddSlicedFruitRigidBody(engine::GameObject* slicedFruit, bool 
   // A few-point hull keeps the collider cheap to build in the frame of the cut.
   if (auto* renderer = slicedFruit->GetComponent<engine::MeshRenderer>()) {
     if (std::shared_ptr<engine::Mesh> mesh = renderer->mesh()) {
-      const engine::ConvexHull hull = engine::ConvexHull::Build(mesh->positions);
+      const engine::ConvexHull hull = engine::ConvexHull::Build(mesh->distinctPositions());
       // The collider takes the corners as its hull; it builds one of its own only for a flat one.
       if (!hull.flat()) collider->SetHull(hull.points());
       else collider->SetMesh(hull.points().size() >= 4 ? hull.points() : mesh->positions);

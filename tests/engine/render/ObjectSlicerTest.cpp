@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/geometry/ConvexHull.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshFilter.hpp"
@@ -136,6 +137,30 @@ TEST_F(ObjectSlicerTest, AHalfOfShapeOnlyHasTheDrawnHalfsShapeAndNoTextureOrColo
                                   [](const glm::vec2& a, const glm::vec2& b) { return glm::length(a) < glm::length(b); }),
                 glm::vec2(0.0f));
     }
+  }
+}
+
+// A half's collider hull may skip the cap's copies of the outline (they come last); the hull is the
+// same, and an edit of the mesh forgets which vertices were copies.
+TEST_F(ObjectSlicerTest, AHalfLeavesItsCapCopiesOutOfItsShapeUntilItIsEdited) {
+  const std::shared_ptr<engine::Mesh> sphere = ToMesh(*Sphere(0.5f, 32, 32), "sphere");
+  EXPECT_EQ(sphere->distinctPositions().size(), sphere->positions.size());
+  const auto halves = engine::ObjectSlicer::SliceMesh(*sphere, {{0.1f, 0.05f, 0.0f}, {1.0f, 0.2f, 0.0f}});
+  ASSERT_TRUE(halves);
+  for (const std::shared_ptr<engine::Mesh>& half : {halves->upper, halves->lower}) {
+    SCOPED_TRACE(half->name);
+    const std::size_t distinct = half->distinctPositions().size();
+    EXPECT_LT(distinct, half->positions.size());
+    for (std::size_t i = distinct; i < half->positions.size(); ++i) {
+      EXPECT_NE(std::find(half->positions.begin(), half->positions.begin() + static_cast<std::ptrdiff_t>(distinct),
+                          half->positions[i]),
+                half->positions.begin() + static_cast<std::ptrdiff_t>(distinct))
+          << "vertex " << i << " is no copy";
+    }
+    EXPECT_EQ(engine::ConvexHull::Build(half->distinctPositions()).points(),
+              engine::ConvexHull::Build(half->positions).points());
+    half->MarkChanged();
+    EXPECT_EQ(half->distinctPositions().size(), half->positions.size());
   }
 }
 
