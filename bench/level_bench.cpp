@@ -85,7 +85,7 @@ class Session {
     engine_->Seed(SEED);
     root_ = std::make_unique<brevo::GameRoot>();
     engine::KeyValueStore::Get().Open(dir_.file("store.db"));
-    engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+    engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().StartCheckpoint(); });
     brevo::LanguageChoice::ApplyStartLanguage();
     brevo::DesktopSdkSettings sdk;
     sdk.ads = brevo::AdReadiness::Always;
