@@ -129,6 +129,14 @@ void TemplateCache::WaitForPreloads() {
   for (std::future<void>& f : running) f.wait();
 }
 
+void TemplateCache::Put(const std::string& path, std::shared_ptr<const Json> doc) {
+  if (!doc) return;
+  CacheState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.loading.count(path)) return;
+  s.entries.emplace(path, std::move(doc));
+}
+
 bool TemplateCache::Contains(const std::string& path) {
   CacheState& s = State();
   std::lock_guard lock(s.mutex);

@@ -22,12 +22,19 @@ struct Reader {
   std::set<std::string> seenTemplates;
   std::set<std::string> seenMeshes;
   std::vector<std::string> meshes;
+  std::shared_ptr<const Json> top;
 
   void Template(const std::string& path, int depth) {
     if (depth > MAX_DEPTH || !seenTemplates.insert(path).second) return;
     // Read apart from the template cache: what the cache holds stays what the scenes asked for.
-    const auto doc = engine::Resources::LoadJson(path);
-    if (doc) Node(*doc, depth);
+    auto doc = engine::Resources::LoadJson(path);
+    if (!doc) return;
+    if (depth == 0) {
+      top = std::make_shared<const Json>(std::move(*doc));
+      Node(*top, depth);
+    } else {
+      Node(*doc, depth);
+    }
   }
 
   void Node(const Json& node, int depth) {
@@ -48,21 +55,45 @@ struct Reader {
   }
 };
 
+// What the last level read ahead, for the level change to take.
+struct LastRead {
+  std::string path;
+  std::shared_future<LevelMeshesAhead::Read> read;
+};
+LastRead& Last() {
+  static LastRead last;
+  return last;
+}
+
 }  // namespace
 
-std::vector<std::string> LevelMeshesAhead::MeshesOf(const std::string& templatePath) {
+LevelMeshesAhead::Read LevelMeshesAhead::ReadAhead(const std::string& templatePath) {
   Reader reader;
   reader.Template(templatePath, 0);
-  return std::move(reader.meshes);
+  return {std::move(reader.meshes), std::move(reader.top)};
+}
+
+std::vector<std::string> LevelMeshesAhead::MeshesOf(const std::string& templatePath) {
+  return ReadAhead(templatePath).meshes;
+}
+
+std::shared_ptr<const nlohmann::ordered_json> LevelMeshesAhead::TakeRead(const std::string& templatePath) {
+  LastRead& last = Last();
+  if (last.path != templatePath || !last.read.valid()) return nullptr;
+  auto doc = last.read.get().doc;
+  last = LastRead{};
+  return doc;
 }
 
 void LevelMeshesAhead::Prepare(const std::string& templatePath) {
   path_ = templatePath;
   startFrame_ = engine::Engine::Get().time().frameCount;
   queued_ = false;
+  Last() = LastRead{};
   if constexpr (engine::WORKER_THREADS) {
     try {
-      reading_ = std::async(std::launch::async, &LevelMeshesAhead::MeshesOf, templatePath);
+      reading_ = std::async(std::launch::async, &LevelMeshesAhead::ReadAhead, templatePath).share();
+      Last() = LastRead{templatePath, reading_};
     } catch (const std::system_error&) {
       // No worker to be had: read in place once the level's first frames are past.
     }
@@ -74,7 +105,7 @@ void LevelMeshesAhead::Update() {
   if (!queued_) {
     if (reading_.valid()) {
       if (reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      engine::MeshLibrary::MakeAhead(reading_.get());
+      engine::MeshLibrary::MakeAhead(reading_.get().meshes);
     } else {
       engine::MeshLibrary::MakeAhead(MeshesOf(path_));
     }

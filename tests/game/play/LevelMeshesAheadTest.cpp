@@ -3,11 +3,13 @@
 // shipped levels and the game's own mesh makers.
 #include "game/play/LevelMeshesAhead.hpp"
 
+#include "engine/assets/TemplateCache.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "game/data/PlayerMan.hpp"
 #include "game/play/BrevoGameScene.hpp"
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/LevelCheck.hpp"
+#include "game/rewards/GameMan.hpp"
 #include "tests/game/play/PlayFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,30 @@ TEST_F(LevelMeshesAheadTest, TheNextLevelsMeshesAreMadeWhileThisOneIsPlayed) {
     EXPECT_LE(before - NotMade(next).size(), 1u) << "at most one mesh a frame";
   }
   EXPECT_TRUE(NotMade(next).empty()) << NotMade(next).front();
+}
+
+// The level change keeps the next level's document read ahead instead of parsing it again: it is
+// in the template cache as soon as the old level is cleaned up, before any worker could parse it.
+TEST_F(LevelMeshesAheadTest, TheLevelChangeKeepsTheNextLevelAsItWasReadAhead) {
+  PlayerMan::Instance()->ForceSetLevel(3);
+  BrevoGameScene::Build();
+  Step(2);
+  const std::string next = LevelCheck::TemplatePath(4);
+  const std::vector<std::string> meshes = LevelMeshesAhead::MeshesOf(next);
+  for (int frame = 0; frame < 600 && !NotMade(meshes).empty(); ++frame) Step();
+  ASSERT_TRUE(NotMade(meshes).empty()) << "level 3 read level 4 ahead";
+
+  bool seen = false, kept = false;
+  engine().scenes().AddSceneLoadedListener([&](engine::Scene&) {
+    if (seen) return;
+    seen = true;
+    kept = engine::TemplateCache::Contains(next);
+  });
+  GameMan::Instance()->SkipLevel();
+  Step();
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(LevelMeshesAhead::TakeRead(next), nullptr) << "taken once";
 }
 
 }  // namespace
