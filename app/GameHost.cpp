@@ -182,7 +182,7 @@ int GameHost::Run() {
   engine::KeyValueStore& store = engine::KeyValueStore::Get();
   store.Open(engine::DataDir::File("store.db"));
   // A scene load is the safe point to fold the store's log into the database.
-  engine.scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+  engine.scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().StartCheckpoint(); });
   // The loading scene sets it again; a scene previewed with --scene never passes there.
   LanguageChoice::ApplyStartLanguage();
 

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,8 @@
 namespace {
 
 constexpr float HEADLESS_DT = 1.0f / 60.0f;
-constexpr int MAX_FRAMES = 60 * 60 * 60;  // an hour of game time: 20 levels with their flows take ~15 min
+constexpr int MAX_FRAMES = 60 * 60 * 60;
+constexpr std::size_t FIRST_FRAMES = 5;  // start-up: the first scenes and the first level's set-up  // an hour of game time: 20 levels with their flows take ~15 min
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
@@ -56,8 +58,10 @@ struct FrameTimes {
     for (double f : frames) sum += f;
     return sum;
   }
-  double worstAfterFirst() const {
-    return frames.size() < 2 ? 0.0 : *std::max_element(frames.begin() + 1, frames.end());
+  double worstAfterFirst() const { return worstAfter(1); }
+  // The worst frame once the first `count` are past (start-up and the first level's set-up).
+  double worstAfter(std::size_t count) const {
+    return frames.size() <= count ? 0.0 : *std::max_element(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end());
   }
   int overAfterFirst(double seconds) const {
     int n = 0;
@@ -85,7 +89,7 @@ class Session {
     engine_->Seed(SEED);
     root_ = std::make_unique<brevo::GameRoot>();
     engine::KeyValueStore::Get().Open(dir_.file("store.db"));
-    engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().Checkpoint(); });
+    engine_->scenes().AddSceneLoadedListener([](engine::Scene&) { engine::KeyValueStore::Get().StartCheckpoint(); });
     brevo::LanguageChoice::ApplyStartLanguage();
     brevo::DesktopSdkSettings sdk;
     sdk.ads = brevo::AdReadiness::Always;
@@ -254,6 +258,10 @@ void BM_LevelsInARowPlayedByBot(benchmark::State& state) {
   state.counters["frames_over_2ms"] = times.overAfterFirst(0.002);
   bench_report::Report(state, {"worst frame after the first ÷ the 2 ms budget, levels 1-20",
                                times.worstAfterFirst() / 0.002, times.worstAfterFirst() * 1e3, "ms",
+                               bench_report::Goal::AtMost, 1.0});
+  // Without the start-up frames: what level changes, dialogs and play cost.
+  bench_report::Report(state, {"worst frame after the first 5 ÷ the 2 ms budget, levels 1-20",
+                               times.worstAfter(FIRST_FRAMES) / 0.002, times.worstAfter(FIRST_FRAMES) * 1e3, "ms",
                                bench_report::Goal::AtMost, 1.0});
   bench_report::Report(state, {"worst frame after the first ÷ the median frame, levels 1-20",
                                times.worstAfterFirst() / times.median(), times.median() * 1e6, "us",

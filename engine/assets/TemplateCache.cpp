@@ -129,6 +129,14 @@ void TemplateCache::WaitForPreloads() {
   for (std::future<void>& f : running) f.wait();
 }
 
+void TemplateCache::Put(const std::string& path, std::shared_ptr<const Json> doc) {
+  if (!doc) return;
+  CacheState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.loading.count(path)) return;
+  s.entries.emplace(path, std::move(doc));
+}
+
 bool TemplateCache::Contains(const std::string& path) {
   CacheState& s = State();
   std::lock_guard lock(s.mutex);
@@ -143,10 +151,28 @@ std::size_t TemplateCache::size() {
 
 void TemplateCache::Clear() {
   CacheState& s = State();
+  std::unordered_map<std::string, Parsed> dropped;
+  {
+    std::lock_guard lock(s.mutex);
+    dropped.swap(s.entries);
+    s.loading.clear();
+    ++s.generation;
+  }
+  // Freeing a few hundred parsed documents costs more than the rest of a level change's clean-up;
+  // the documents are immutable and no longer reachable from the cache, so a worker frees them
+  // (or drops its share, where a scene still holds one) while the frame goes on.
+  if constexpr (!WORKER_THREADS) return;
+  if (dropped.empty()) return;
+  static const bool joinAtExit = std::atexit([] { TemplateCache::WaitForPreloads(); }) == 0;
+  (void)joinAtExit;
+  auto owned = std::make_shared<std::unordered_map<std::string, Parsed>>(std::move(dropped));
   std::lock_guard lock(s.mutex);
-  s.entries.clear();
-  s.loading.clear();
-  ++s.generation;
+  std::erase_if(s.preloads, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  try {
+    s.preloads.push_back(std::async(std::launch::async, [owned = std::move(owned)]() mutable { owned.reset(); }));
+  } catch (const std::system_error&) {
+    // No worker to be had: `owned` is freed here instead, when the lambda that held it goes.
+  }
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class TemplateCache {
   static void WaitForPreloads();
   static bool Contains(const std::string& path);
   static std::size_t size();
+  // Keeps a document parsed elsewhere (from the same file, with Resources::LoadJson) under its
+  // path, so that nobody parses it again; a path already cached or being parsed keeps its own.
+  static void Put(const std::string& path, std::shared_ptr<const nlohmann::ordered_json> doc);
   // Drops every template; a parse still running when this is called is not kept.
   static void Clear();
 };

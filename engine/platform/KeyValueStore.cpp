@@ -1,12 +1,14 @@
 #include "engine/platform/KeyValueStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 #include "engine/platform/Browser.hpp"
 #include "engine/platform/KeyValueStoreImpl.hpp"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 
@@ -22,7 +24,10 @@
 //
 // Automatic checkpoints are off (wal_autocheckpoint=0): an automatic checkpoint runs inside the
 // commit that crosses the threshold and fsyncs the database file, which is exactly the stall a
-// frame must not see. Checkpoint() runs one at a safe point instead. The first write into a fresh
+// frame must not see. Checkpoint() runs one at a safe point instead, and StartCheckpoint() hands it
+// to a worker with a second connection to the file: a PASSIVE checkpoint neither waits for the
+// store's own connection nor stops it writing, so saves made meanwhile go to the log as always and
+// keep their durability, and the syncs of the copy are the worker's. The first write into a fresh
 // or just-reset log also fsyncs the log header, so Open() and Checkpoint() make that write
 // themselves (a bump of the header's user_version) rather than leaving it to the game's next save.
 // A checkpoint with nothing committed since the last one (only that bump) is skipped: it would copy
@@ -55,6 +60,12 @@ class StatementUse {
  private:
   sqlite3_stmt* stmt_;
 };
+
+// In a web page a write reaches the browser's storage only when the store's folder is copied there.
+bool PersistedIf(bool written) {
+  if (written) Browser::PersistFiles();
+  return written;
+}
 
 }  // namespace
 
@@ -168,6 +179,7 @@ KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(const std::string& path) {
   Impl& s = *impl_;
+  s.EndFolding();
   s.Forget();
   s.name = path;
   std::string why;
@@ -211,6 +223,7 @@ bool KeyValueStore::Open(const std::string& path) {
 
 void KeyValueStore::Close() {
   Impl& s = *impl_;
+  s.EndFolding();
   if (s.state == State::InMemory) return;
   if (s.state == State::Writable && (!s.pending.empty() || s.pendingWipe)) {
     std::string why;
@@ -258,14 +271,6 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
-namespace {
-// In a web page a write reaches the browser's storage only when the store's folder is copied there.
-bool PersistedIf(bool written) {
-  if (written) Browser::PersistFiles();
-  return written;
-}
-}  // namespace
-
 bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
   Impl::Pending p;
   p.text = value;
@@ -309,24 +314,72 @@ bool KeyValueStore::DeleteKey(const std::string& key) {
 
 bool KeyValueStore::DeleteAll() { return PersistedIf(impl_->Wipe()); }
 
-void KeyValueStore::Checkpoint() {
-  Impl& s = *impl_;
-  if (s.state == State::ReadOnly) {
-    if (!s.keepReadOnly) s.TryWritable();
-    return;
+bool KeyValueStore::Impl::ReadyToFold() {
+  if (state == State::ReadOnly) {
+    if (!keepReadOnly) TryWritable();
+    return false;
   }
-  if (s.state != State::Writable) return;
-  if (!s.pending.empty() || s.pendingWipe) {
+  if (state != State::Writable) return false;
+  if (!pending.empty() || pendingWipe) {
     std::string why;
-    const std::size_t count = s.pending.size() + (s.pendingWipe ? 1 : 0);
-    if (!s.FlushPending(&why)) {
-      Log::Warn("key-value store {}: the {} kept writes still cannot be stored: {}", s.path, count, why);
-      return;
+    const std::size_t count = pending.size() + (pendingWipe ? 1 : 0);
+    if (!FlushPending(&why)) {
+      Log::Warn("key-value store {}: the {} kept writes still cannot be stored: {}", path, count, why);
+      return false;
     }
-    s.Recovered(count);
+    Recovered(count);
     PersistedIf(true);
   }
-  if (sqlite3_total_changes64(s.db) == s.changesAtCheckpoint) return;
+  return sqlite3_total_changes64(db) != changesAtCheckpoint;
+}
+
+KeyValueStore::Impl::Folded KeyValueStore::Impl::Fold(sqlite3** checkpointer, const std::string& file) {
+  Folded folded;
+  sqlite3*& c = *checkpointer;
+  if (!c) {
+    // The store's own connection made the file, so this one never creates it. It syncs the way the
+    // store's does (the copy and a fresh log's header, no commit) and cuts a reset log back the same.
+    const int opened = sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    char* msg = nullptr;
+    if (opened == SQLITE_OK) {
+      sqlite3_busy_timeout(c, BUSY_TIMEOUT_MS);
+      sqlite3_exec(c, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr,
+                   nullptr, &msg);
+      if (!msg) sqlite3_exec(c, JOURNAL_SIZE_LIMIT, nullptr, nullptr, &msg);
+    }
+    if (opened != SQLITE_OK || msg) {
+      folded.error = msg ? msg : (c ? sqlite3_errmsg(c) : "out of memory");
+      sqlite3_free(msg);
+      sqlite3_close(c);
+      c = nullptr;
+      return folded;
+    }
+  }
+  int logFrames = 0;
+  int done = 0;
+  if (sqlite3_wal_checkpoint_v2(c, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done) != SQLITE_OK) {
+    folded.error = sqlite3_errmsg(c);
+    return folded;
+  }
+  // Only a fully copied log is reset by the next write; make that write now.
+  if (logFrames > 0 && done == logFrames) {
+    folded.complete = true;
+    folded.error = PrimeLog(c);
+  }
+  return folded;
+}
+
+void KeyValueStore::Impl::EndFolding() {
+  if (!folding.valid()) return;
+  const Folded folded = folding.get();
+  if (!folded.error.empty()) Log::Warn("key-value store {}: checkpoint failed: {}", name, folded.error);
+  if (folded.complete) changesAtCheckpoint = std::max(changesAtCheckpoint, changesAtFolding);
+}
+
+void KeyValueStore::Checkpoint() {
+  Impl& s = *impl_;
+  s.EndFolding();
+  if (!s.ReadyToFold()) return;
   int logFrames = 0;
   int done = 0;
   const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
@@ -341,5 +394,24 @@ void KeyValueStore::Checkpoint() {
   }
   PersistedIf(true);
 }
+
+void KeyValueStore::StartCheckpoint() {
+  Impl& s = *impl_;
+  // The worker's connection is used from a thread other than the one that made the store's, which
+  // a library built without thread support does not allow.
+  if (!WORKER_THREADS || sqlite3_threadsafe() == 0) {
+    Checkpoint();
+    return;
+  }
+  if (s.folding.valid()) {
+    if (s.folding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    s.EndFolding();
+  }
+  if (!s.ReadyToFold()) return;
+  s.changesAtFolding = sqlite3_total_changes64(s.db);
+  s.folding = std::async(std::launch::async, &Impl::Fold, &s.checkpointer, s.path);
+}
+
+void KeyValueStore::WaitForCheckpoint() { impl_->EndFolding(); }
 
 }  // namespace engine

@@ -61,6 +61,14 @@ class KeyValueStore : public EngineService {
   // Kept writes are tried again first; a store opened read-only is opened for writing again when
   // the file allows it and still holds what this run read, so nobody else's values are overwritten.
   void Checkpoint();
+  // The same checkpoint with its copying and its syncs done on a worker, through a connection of
+  // its own, so the caller does not wait for the disk: what the scene loads call. Writes go on
+  // meanwhile and are durable as always. One still running when the next is asked for is left to
+  // finish and the new one skipped (the log just grows until the next safe point). Where there is
+  // no worker thread (a web page) it is Checkpoint().
+  void StartCheckpoint();
+  // Waits for a checkpoint started by StartCheckpoint() to end; Close() and Open() wait as well.
+  void WaitForCheckpoint();
 
   static const char* StateName(State state);
 

@@ -54,6 +54,13 @@ std::string KeyValueStore::Impl::MoveAside(const std::string& path) {
 }
 
 void KeyValueStore::Impl::Shut() {
+  EndFolding();
+  if (checkpointer) {
+    // Never the last connection to the file: `db` closes after it and decides what closing does.
+    sqlite3_db_config(checkpointer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(checkpointer);
+    checkpointer = nullptr;
+  }
   if (db && !path.empty() && sqlite3_total_changes64(db) == changesAtCheckpoint) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
@@ -222,13 +229,26 @@ std::size_t KeyValueStore::Impl::Snapshot() {
   return std::hash<std::string>{}(all);
 }
 
+std::string KeyValueStore::Impl::PrimeLog(sqlite3* connection) {
+  sqlite3_stmt* s = nullptr;
+  long version = 0;
+  // A file that cannot even be read now is left to the next checkpoint, as its write would fail.
+  if (sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &s, nullptr) != SQLITE_OK) return "";
+  const bool read = sqlite3_step(s) == SQLITE_ROW;
+  if (read) version = static_cast<long>(sqlite3_column_int64(s, 0));
+  sqlite3_finalize(s);
+  if (!read) return "";
+  const std::string sql = "PRAGMA user_version=" + std::to_string((version + 1) % INT_MAX);
+  char* msg = nullptr;
+  if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return "";
+  std::string why = msg ? msg : sqlite3_errmsg(connection);
+  sqlite3_free(msg);
+  return why;
+}
+
 void KeyValueStore::Impl::PrimeLog() {
-  std::string version;
-  std::string why;
-  if (!QueryText("PRAGMA user_version", &version, &why)) return;
-  const long next = (std::strtol(version.c_str(), nullptr, 10) + 1) % INT_MAX;
-  const std::string sql = "PRAGMA user_version=" + std::to_string(next);
-  if (!Exec(sql.c_str(), &why)) Log::Warn("key-value store {}: {}", path, why);
+  if (!db) return;
+  if (const std::string why = PrimeLog(db); !why.empty()) Log::Warn("key-value store {}: {}", path, why);
 }
 
 void KeyValueStore::Impl::TryWritable() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 
@@ -33,6 +34,12 @@ struct KeyValueStore::Impl {
   static constexpr const char* SQL_DELETE_ALL = "DELETE FROM kv";
 
   enum class Opened { Ok, Damaged, Unusable };
+
+  // What a checkpoint on the worker came to.
+  struct Folded {
+    bool complete = false;  // the whole log reached the database (and was started afresh)
+    std::string error;      // why it failed ("" when it did not)
+  };
 
   // One write that the file has not taken yet.
   struct Pending {
@@ -64,10 +71,24 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  // The worker's own connection to the file, opened by its first checkpoint; only the worker uses
+  // it while `folding` runs, and it is closed before `db` so that `db` decides what closing does.
+  sqlite3* checkpointer = nullptr;
+  std::future<Folded> folding;
+  sqlite3_int64 changesAtFolding = 0;  // sqlite3_total_changes64(db) when `folding` started
 
   ~Impl() { Shut(); }
 
   void Shut();
+
+  // Waits for the worker's checkpoint and takes in what it came to.
+  void EndFolding();
+  // The flush of kept writes that comes before every checkpoint; false when the store cannot
+  // checkpoint now (read-only, memory, writes still refused).
+  bool ReadyToFold();
+  // Runs on the worker: one checkpoint through `checkpointer`, then the write that starts the log
+  // afresh, so its header sync is not left to the game's next save.
+  static Folded Fold(sqlite3** checkpointer, const std::string& file);
 
   void Forget();
 
@@ -106,6 +127,8 @@ struct KeyValueStore::Impl {
 
   // A write that starts the log afresh, taking the header fsync at a moment chosen by the caller.
   void PrimeLog();
+  // The same on any connection; "" or why it failed.
+  static std::string PrimeLog(sqlite3* connection);
 
   bool Writes() const { return (state == State::Writable || state == State::InMemory) && put; }
 

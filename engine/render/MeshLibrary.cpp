@@ -8,7 +8,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,6 +22,7 @@ struct Store {
   std::map<std::string, std::shared_ptr<Mesh>> registered;
   std::map<std::string, MeshLibrary::Maker> makers;
   std::map<std::string, std::shared_ptr<Mesh>> loaded;
+  std::deque<std::string> ahead;  // names to make before a scene asks for them, first first
 };
 
 Store& TheStore() {
@@ -157,6 +160,31 @@ std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
   auto mesh = Parse(text.str(), name);
   if (mesh) s.loaded[name] = mesh;
   return mesh;
+}
+
+bool MeshLibrary::IsMade(const std::string& name) {
+  Store& s = TheStore();
+  return s.registered.count(name) != 0 && s.makers.count(name) == 0;
+}
+
+void MeshLibrary::MakeAhead(const std::vector<std::string>& names) {
+  Store& s = TheStore();
+  for (const std::string& name : names) {
+    if (s.makers.count(name) && std::find(s.ahead.begin(), s.ahead.end(), name) == s.ahead.end()) s.ahead.push_back(name);
+  }
+}
+
+bool MeshLibrary::MakeNextAhead() {
+  Store& s = TheStore();
+  while (!s.ahead.empty()) {
+    const std::string name = std::move(s.ahead.front());
+    s.ahead.pop_front();
+    // Asked for meanwhile, or its maker replaced by a mesh: nothing left to make.
+    if (!s.makers.count(name)) continue;
+    Get(name);
+    return true;
+  }
+  return false;
 }
 
 void MeshLibrary::ClearLoaded() { TheStore().loaded.clear(); }

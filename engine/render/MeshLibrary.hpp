@@ -34,6 +34,14 @@ class MeshLibrary {
   static std::shared_ptr<Mesh> Get(const std::string& name);
   // Without logging: whether Get would find something.
   static bool Has(const std::string& name);
+  // Whether a registered name's mesh exists already (its maker, if it had one, has run).
+  static bool IsMade(const std::string& name);
+  // Queues the names whose maker has not run yet, to be made one at a time by MakeNextAhead(): a
+  // scene that will need them spreads their cost over the frames before it instead of paying it
+  // in its first one.
+  static void MakeAhead(const std::vector<std::string>& names);
+  // Makes the first queued mesh that is still to be made; false when none was left.
+  static bool MakeNextAhead();
   // Forgets loaded files (registered and built-in meshes stay).
   static void ClearLoaded();
   static std::vector<std::string> Names();

@@ -21,6 +21,7 @@
 #include "game/play/BrevoCameraFlow.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/LevelCheck.hpp"
+#include "game/play/LevelMeshesAhead.hpp"
 #include "game/play/Success.hpp"
 #include "game/rewards/GameMan.hpp"
 #include "game/rewards/PopupMan.hpp"
@@ -401,8 +402,11 @@ void BrevoGameView::OnDestroy() {
   DialogManager::Instance()->CloseAll();
   Utils::DoGC(false);
   // A level change: the next level is parsed on a worker, after the clean-up, while its scene builds.
+  // When this level read it ahead, that reading is kept instead of being parsed again.
   if (engine::Engine::Get().scenes().incomingScene() == GAME_SCENE) {
-    engine::TemplateCache::Preload(LevelCheck::TemplatePath(GameMan::Instance()->GetLevelConfig().id));
+    const std::string next = LevelCheck::TemplatePath(GameMan::Instance()->GetLevelConfig().id);
+    engine::TemplateCache::Put(next, LevelMeshesAhead::TakeRead(next));
+    engine::TemplateCache::Preload(next);
   }
 }
 

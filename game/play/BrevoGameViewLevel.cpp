@@ -14,6 +14,7 @@
 #include "game/play/BrevoGameView.hpp"
 #include "game/play/BrevoLevelComponent.hpp"
 #include "game/play/LevelCheck.hpp"
+#include "game/play/LevelMeshesAhead.hpp"
 #include "game/play/LevelStep.hpp"
 #include "game/play/PlayMarkers.hpp"
 #include "game/rewards/GameMan.hpp"
@@ -60,6 +61,10 @@ void BrevoGameView::InitGrids() {
     progress_.MeasureWithoutFinish();
     return;
   }
+  // The level a win leads to has its new meshes made while this one is played.
+  const std::int32_t nextId =
+      PlayableLevel(ConfigMan::Instance()->GetLevelConfig(PlayerMan::Instance()->GetLevel() + 1).id);
+  if (nextId != id) level->AddComponent<LevelMeshesAhead>()->Prepare(LevelCheck::TemplatePath(nextId));
   engine::Transform* t = level->transform();
   t->SetPosition(glm::vec3(0.0f));
   t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -1,9 +1,10 @@
 // The profile survives the game being killed at any moment. A child process plays the part of the
 // game: it opens the store file, loads the profile and changes it through PlayerMan as a session
-// does, with a checkpoint now and then as scene loads make, and after each change the store took it
-// reports the profile's counters through a pipe. The test kills it with SIGKILL at a random moment
-// (while it opens, saves or checkpoints), again and again on the same file; after every kill the
-// store opens as it stands, the profile reads, and nothing the child reported is missing.
+// does, with a checkpoint now and then as scene loads start it (on a worker) or as one is made in
+// place, and after each change the store took it reports the profile's counters through a pipe.
+// The test kills it with SIGKILL at a random moment (while it opens, saves or checkpoints), again
+// and again on the same file; after every kill the store opens as it stands, the profile reads,
+// and nothing the child reported is missing.
 //
 // It runs for BREVO_KILL_SECONDS seconds (3 when unset): longer runs find rarer moments.
 #include "game/data/PlayerMan.hpp"
@@ -85,7 +86,14 @@ double Seconds() {
     if (!store.isSaving()) _exit(3);
     const Counters c = CountersOf(man.player);
     if (write(reportFd, &c, sizeof c) != static_cast<ssize_t>(sizeof c)) _exit(4);
-    if (rng() % 16 == 0) store.Checkpoint();
+    // Scene loads start a checkpoint on a worker; one is made in place now and then as well.
+    if (rng() % 16 == 0) {
+      if (rng() % 4 == 0) {
+        store.Checkpoint();
+      } else {
+        store.StartCheckpoint();
+      }
+    }
   }
   _exit(0);
 }
