@@ -34,6 +34,8 @@ class MeshLibrary {
   static std::shared_ptr<Mesh> Get(const std::string& name);
   // Without logging: whether Get would find something.
   static bool Has(const std::string& name);
+  // Whether the name has a maker that has not run yet: its mesh costs nothing until asked for.
+  static bool IsUnmade(const std::string& name);
   // Forgets loaded files (registered and built-in meshes stay).
   static void ClearLoaded();
   static std::vector<std::string> Names();
