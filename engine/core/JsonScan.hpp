@@ -9,12 +9,13 @@
 //
 //   ScanJson(text, sax) == true   the text is one JSON value, and `sax` took every event;
 //   ScanJson(text, sax) == false  anything else: invalid JSON, a handler that said stop, or text it
-//                                 leaves to the general parser (a "\u" escape in a string).
+//                                 leaves to the general parser (a "\u" escape in a string, a
+//                                 byte-order mark before the value).
 //
 // On false the handler has seen part of the events, and the caller runs sax_parse with a fresh
 // handler for the verdict and its message. So this reader accepts only text that the general
-// parser accepts (strict RFC 8259: no comments, no trailing commas, no byte-order mark, well-formed
-// UTF-8), and what it reports for the text it accepts is exactly what that parser would.
+// parser accepts (strict RFC 8259: no comments, no trailing commas, well-formed UTF-8, no number
+// beyond a double), and what it reports for the text it accepts is exactly what that parser would.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
