@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <string_view>
 #include <system_error>
@@ -473,42 +475,77 @@ std::optional<std::string> LevelCheck::ProblemOfFile(const std::string& path) {
 }
 
 // Reading and parsing the files is nearly all of the cost, and the files do not depend on each
-// other: a few threads share them so that the check adds little to the start. The results are
-// logged afterwards, in the table's order.
+// other: a few threads share them, and so may a thread that would otherwise only wait for the
+// result. The results are logged afterwards, in the table's order.
+LevelCheck::Batch::Batch(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
+  ids_.reserve(levels.size());
+  paths_.reserve(levels.size());
+  for (const LevelConfig& level : levels) {
+    ids_.push_back(level.id);
+    paths_.push_back(TemplatePath(gamePrefix, level.id));
+  }
+  problems_.resize(paths_.size());
+}
+
+LevelCheck::Batch::~Batch() {
+  for (std::thread& t : threads_) t.join();
+}
+
+std::shared_ptr<LevelCheck::Batch> LevelCheck::Batch::Start(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
+  std::shared_ptr<Batch> batch(new Batch(levels, gamePrefix));
+  const std::size_t helpers = std::min<std::size_t>({MAX_CHECK_THREADS - 1, batch->paths_.size() / 2,
+                                                     std::max(1u, std::thread::hardware_concurrency()) - 1});
+  for (std::size_t i = 0; i < helpers; ++i) {
+    try {
+      batch->threads_.emplace_back([raw = batch.get()] { raw->Help(); });
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the others take what is left
+    }
+  }
+  return batch;
+}
+
+void LevelCheck::Batch::Help() {
+  NestedMemo memo;  // per thread: the templates the levels share are walked once on each
+  std::size_t checked = 0;
+  for (std::size_t i = next_++; i < paths_.size(); i = next_++) {
+    problems_[i] = FileProblem(paths_[i], memo);
+    ++checked;
+  }
+  if (checked == 0) return;
+  std::lock_guard lock(mutex_);
+  done_ += checked;
+  if (done_ == paths_.size()) allDone_.notify_all();
+}
+
+bool LevelCheck::Batch::isDone() const {
+  std::lock_guard lock(mutex_);
+  return done_ == paths_.size();
+}
+
+bool LevelCheck::Batch::Finish() {
+  Help();
+  {
+    std::unique_lock lock(mutex_);
+    allDone_.wait(lock, [this] { return done_ == paths_.size(); });
+  }
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  bool ok = true;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (!problems_[i]) continue;
+    engine::Log::Error("level {} template {} is unusable: {}", ids_[i], paths_[i], *problems_[i]);
+    ok = false;
+  }
+  return ok;
+}
+
 bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels) {
   return CheckAll(levels, AppState::Instance()->GamePrefix);
 }
 
 bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
-  std::vector<std::string> paths;
-  paths.reserve(levels.size());
-  for (const LevelConfig& level : levels) paths.push_back(TemplatePath(gamePrefix, level.id));
-  std::vector<std::optional<std::string>> problems(paths.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    NestedMemo memo;  // per thread: the templates the levels share are walked once on each
-    for (std::size_t i = next++; i < paths.size(); i = next++) problems[i] = FileProblem(paths[i], memo);
-  };
-  const std::size_t helpers = std::min<std::size_t>({MAX_CHECK_THREADS - 1, paths.size() / 2,
-                                                     std::max(1u, std::thread::hardware_concurrency()) - 1});
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < helpers; ++i) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the calling one takes what is left
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
-
-  bool ok = true;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (!problems[i]) continue;
-    engine::Log::Error("level {} template {} is unusable: {}", levels[i].id, paths[i], *problems[i]);
-    ok = false;
-  }
-  return ok;
+  return Batch::Start(levels, gamePrefix)->Finish();
 }
 
 }  // namespace brevo
