@@ -487,7 +487,10 @@ LevelCheck::Batch::Batch(const std::vector<LevelConfig>& levels, const std::stri
   problems_.resize(paths_.size());
 }
 
+// Not finished: the workers still end their files before they can be joined, and this thread,
+// which would only wait for them, takes its share.
 LevelCheck::Batch::~Batch() {
+  Help();
   for (std::thread& t : threads_) t.join();
 }
 
