@@ -71,14 +71,27 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     Log::Error("resource not found: {}", path);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     Log::Error("resource unreadable: {}", path);
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Read at its size in one go: the start reads megabytes of levels, and a string stream would
+  // copy each file through several growing buffers and once more at the end.
+  std::string text;
+  const std::streamoff size = in.tellg();
+  if (size > 0 && in.seekg(0)) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // No size to go by, or a file that grew while it was read: the rest as it comes.
+  if (in.good() && in.peek() != std::ifstream::traits_type::eof()) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+  }
+  return text;
 }
 
 std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& path) {

@@ -125,6 +125,11 @@ bool MeshLibrary::Has(const std::string& name) {
          !Resources::Resolve(name, MESH_EXTENSIONS).empty();
 }
 
+bool MeshLibrary::IsUnmade(const std::string& name) {
+  Store& s = TheStore();
+  return s.makers.count(name) > 0 && s.registered.count(name) == 0;
+}
+
 std::shared_ptr<Mesh> MeshLibrary::Get(const std::string& name) {
   Store& s = TheStore();
   if (auto it = s.registered.find(name); it != s.registered.end()) return it->second;

@@ -42,6 +42,8 @@ class MeshLibrary {
   static void MakeAhead(const std::vector<std::string>& names);
   // Makes the first queued mesh that is still to be made; false when none was left.
   static bool MakeNextAhead();
+  // Whether the name has a maker that has not run yet: its mesh costs nothing until asked for.
+  static bool IsUnmade(const std::string& name);
   // Forgets loaded files (registered and built-in meshes stay).
   static void ClearLoaded();
   static std::vector<std::string> Names();

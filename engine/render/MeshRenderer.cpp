@@ -10,13 +10,23 @@
 namespace engine {
 
 bool MeshRenderer::SetMesh(const std::string& name) {
+  if (MeshLibrary::IsUnmade(name)) {
+    mesh_.reset();
+    meshName_ = name;
+    return true;
+  }
   auto m = MeshLibrary::Get(name);
   if (!m) return false;
   mesh_ = std::move(m);
+  meshName_.clear();
   return true;
 }
 
 std::shared_ptr<Mesh> MeshRenderer::mesh() const {
+  if (!meshName_.empty()) {
+    mesh_ = MeshLibrary::Get(meshName_);  // a maker that makes nothing is logged there
+    meshName_.clear();
+  }
   if (mesh_) return mesh_;
   if (gameObject()) {
     if (auto* f = gameObject()->GetComponent<MeshFilter>()) return f->mesh;

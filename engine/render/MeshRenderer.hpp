@@ -15,9 +15,15 @@ class Mesh;
 
 class MeshRenderer : public Component {
  public:
-  // Mesh by MeshLibrary name; false when there is none (logged), keeping the old mesh.
+  // Mesh by MeshLibrary name; false when there is none (logged), keeping the old mesh. A generated
+  // mesh not made yet (MeshLibrary::IsUnmade) is made the first time anything asks for it (a
+  // draw, the bounds, a cut), so that a mesh that is only drawn is never made in a run that draws
+  // nothing, such as a headless one.
   bool SetMesh(const std::string& name);
-  void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  void SetMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    meshName_.clear();
+  }
   std::shared_ptr<Mesh> mesh() const;
 
   // Material by resource path; a missing or broken file gives the magenta fallback (logged).
@@ -45,7 +51,8 @@ class MeshRenderer : public Component {
   void OnDisable() override;
 
  private:
-  std::shared_ptr<Mesh> mesh_;
+  mutable std::shared_ptr<Mesh> mesh_;
+  mutable std::string meshName_;  // the mesh still to be made, when set
   std::vector<std::shared_ptr<Material>> materials_;
   bool ownsFirst_ = false;
 };

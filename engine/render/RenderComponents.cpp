@@ -37,6 +37,8 @@ void RegisterMeshComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer")
       .Field("mesh",
              [](MeshRenderer& r, const Json& v, FieldContext& ctx) {
+               // A generated mesh not made yet waits for its first use: many are only drawn.
+               if (v.is_string() && MeshLibrary::IsUnmade(v.get<std::string>())) return r.SetMesh(v.get<std::string>());
                bool ok = false;
                if (auto m = MeshField(v, ctx, ok)) r.SetMesh(std::move(m));
                return ok;

@@ -8,7 +8,6 @@
 #include "game/play/LevelCheck.hpp"
 #include "game/rewards/GameMan.hpp"
 
-#include <system_error>
 
 namespace brevo {
 
@@ -28,14 +27,15 @@ LogicMan::Loaded LogicMan::Load(const std::string& gamePrefix) {
 }
 
 void LogicMan::Prepare(const std::string& gamePrefix) {
-  if (started || prepared_.valid()) return;
+  if (started || prepared_) return;
   if constexpr (!engine::WORKER_THREADS) return;  // read in place at the start
-  try {
-    prepared_ = std::async(std::launch::async, &LogicMan::Load, gamePrefix);
-    preparedPrefix_ = gamePrefix;
-  } catch (const std::system_error& e) {
-    engine::Log::Warn("LogicMan: no worker for the start ({}); it reads in place", e.what());
-  }
+  // The tables are a few small files, read here; the levels are megabytes, checked by the workers
+  // from now on (with no thread to be had, the start checks them all).
+  Prepared p;
+  p.prefix = gamePrefix;
+  p.tables = ConfigMan::ReadTables(gamePrefix);
+  if (p.tables) p.levels = LevelCheck::Batch::Start(p.tables->levels, gamePrefix);
+  prepared_ = std::move(p);
 }
 
 void LogicMan::OnGameEnter() {
@@ -43,10 +43,14 @@ void LogicMan::OnGameEnter() {
   PlayerMan::Instance()->InitData();
   const std::string& prefix = AppState::Instance()->GamePrefix;
   Loaded loaded;
-  if (prepared_.valid()) {
-    loaded = prepared_.get();
-    // Prepared for another game than the one entered: its faults were logged, its result is not ours.
-    if (preparedPrefix_ != prefix) loaded = Load(prefix);
+  if (prepared_) {
+    Prepared p = std::move(*prepared_);
+    prepared_.reset();
+    loaded.tables = std::move(p.tables);
+    // Finish checks what the workers have not taken yet, rather than wait for them.
+    loaded.levelsPlayable = p.levels && p.levels->Finish();
+    // Prepared for another game than the one entered: its faults are logged, its result is not ours.
+    if (p.prefix != prefix) loaded = Load(prefix);
   } else {
     loaded = Load(prefix);
   }

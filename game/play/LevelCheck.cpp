@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/TemplateCache.hpp"
+#include "engine/core/JsonScan.hpp"
 #include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "game/frame/AppState.hpp"
@@ -11,10 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace brevo {
 namespace {
@@ -49,6 +53,20 @@ std::string LastPart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What a nested template adds to the level that includes it, once walked without a fault: the
+// merged facts of its root, whether a finish or a road stands inside it, and how much deeper than
+// itself its own templates nest. A walk depends on where the template is met only through the
+// nesting limit (a template met again inside its own walk is a fault, and faults are not kept), so
+// a clean result holds wherever the template is met again within that limit. A level includes
+// the same fruit and props hundreds of times; each is walked once.
+struct NestedFacts {
+  Node root;
+  bool finish = false;
+  bool road = false;
+  std::size_t depth = 0;
+};
+using NestedMemo = std::unordered_map<std::string, NestedFacts>;
+
 // What the walks of one level share: the templates being walked (for cycles and depth), whether a
 // finish and a road were met anywhere, and the first fault.
 struct Shared {
@@ -56,13 +74,23 @@ struct Shared {
   bool finish = false;
   bool road = false;
   std::string error;
+  // A first, quick walk: it keeps no object paths for messages, since a fault it meets is looked
+  // for again by the plain walk, which names it. With a memo, nested templates walked before are
+  // not walked again.
+  bool quiet = false;
+  NestedMemo* memo = nullptr;
+  // The deepest nesting at which a template was asked for, for the memo's depths.
+  std::size_t deepest = 0;
+  // Nested templates that could not be loaded (the cache has logged why): a second walk of the
+  // same level reports them without asking, and so without logging them twice.
+  std::vector<std::string> unloadable;
 };
 
 // Walks one template as a stream of parse events, so that a level file is checked while it is
 // parsed, without a document being built; a parsed template (a nested one, or the one a level
 // start is about to build) is replayed into it as the same events. Nothing it keeps grows with
 // the file except the stack of open values, so depth costs memory, not the call stack.
-class LevelEvents : public nlohmann::json_sax<Json> {
+class LevelEvents final : public nlohmann::json_sax<Json> {
  public:
   LevelEvents(Shared& shared, const std::string& path) : shared_(shared), rootName_(LastPart(path)) {}
 
@@ -78,7 +106,9 @@ class LevelEvents : public nlohmann::json_sax<Json> {
   bool string(string_t& s) override { return Scalar(&s); }
   bool binary(binary_t&) override { return Scalar(nullptr); }
   bool key(string_t& k) override {
-    top().key = k;
+    Frame& f = top();
+    f.key = k;
+    f.member = MemberOf(k);
     return true;
   }
   bool start_object(std::size_t) override { return Open(true); }
@@ -91,11 +121,24 @@ class LevelEvents : public nlohmann::json_sax<Json> {
 
  private:
   enum class Kind { Node, Children, Components, Component, Value };
+  // The members the walk looks at, told once per key rather than compared at every value.
+  enum class Member { Other, Children, Components, Name, Tag, Template, Type };
+  static Member MemberOf(std::string_view k) {
+    if (k == "children") return Member::Children;
+    if (k == "components") return Member::Components;
+    if (k == "name") return Member::Name;
+    if (k == "tag") return Member::Tag;
+    if (k == "template") return Member::Template;
+    if (k == "type") return Member::Type;
+    return Member::Other;
+  }
+  static bool IsList(Member m) { return m == Member::Children || m == Member::Components; }
   // Only a node's frame carries its path, only a component's its type: the frames of plain values,
   // which are most of a level, make no strings.
   struct Frame {
     Kind kind = Kind::Value;
     std::string key;   // the member being read, in an object
+    Member member = Member::Other;  // which one that is
     std::string where;  // a node's object path, for messages
     std::string type;   // a component's type
     std::string tmpl;   // a node's nested template
@@ -136,9 +179,9 @@ class LevelEvents : public nlohmann::json_sax<Json> {
     Frame& parent = top();
     switch (parent.kind) {
       case Kind::Node:
-        if (parent.key == "children" || parent.key == "components") {
+        if (IsList(parent.member)) {
           if (object) return Fail(parent.where + ": \"" + parent.key + "\" must be a list");
-          kind = parent.key == "children" ? Kind::Children : Kind::Components;
+          kind = parent.member == Member::Children ? Kind::Children : Kind::Components;
         }
         break;
       case Kind::Children:
@@ -154,7 +197,7 @@ class LevelEvents : public nlohmann::json_sax<Json> {
         break;
     }
     // A child's list sits on the node it belongs to.
-    std::string where = kind == Kind::Node ? stack_[stack_.size() - 2].where + "/GameObject" : std::string();
+    std::string where = kind == Kind::Node && !shared_.quiet ? stack_[stack_.size() - 2].where + "/GameObject" : std::string();
     Frame& f = stack_.emplace_back();  // parent is not used past this point
     f.kind = kind;
     f.where = std::move(where);
@@ -182,15 +225,15 @@ class LevelEvents : public nlohmann::json_sax<Json> {
     Frame& f = top();
     switch (f.kind) {
       case Kind::Node:
-        if (f.key == "children" || f.key == "components") return Fail(f.where + ": \"" + f.key + "\" must be a list");
-        if (f.key == "name" && text) {
+        if (IsList(f.member)) return Fail(f.where + ": \"" + f.key + "\" must be a list");
+        if (f.member == Member::Name && text && !shared_.quiet) {
           const std::size_t slash = f.where.rfind('/');
           f.where = slash == std::string::npos ? *text : f.where.substr(0, slash + 1) + *text;
-        } else if (f.key == "tag") {
+        } else if (f.member == Member::Tag) {
           if (!text) return Fail(f.where + ": \"tag\" must be a string");
           f.facts.tag = *text;
           f.hasTag = true;
-        } else if (f.key == "template") {
+        } else if (f.member == Member::Template) {
           if (!text) return Fail(f.where + ": \"template\" must be a template path");
           f.tmpl = *text;
           f.hasTemplate = true;
@@ -201,7 +244,7 @@ class LevelEvents : public nlohmann::json_sax<Json> {
       case Kind::Components:
         return Fail(Where() + ": a component entry needs a \"type\" name");
       case Kind::Component:
-        if (f.key == "type" && text) f.type = *text;
+        if (f.member == Member::Type && text) f.type = *text;
         return true;
       case Kind::Value:
         return true;
@@ -311,19 +354,44 @@ std::optional<Node> LevelEvents::Nested(const std::string& path, const std::stri
     Fail(fmt::format("{}: template {} includes itself", where, path));
     return std::nullopt;
   }
-  if (shared_.nesting.size() >= MAX_NESTING) {
+  const std::size_t at = shared_.nesting.size();
+  if (at >= MAX_NESTING) {
     Fail(fmt::format("{}: templates nested deeper than {} at {}", where, MAX_NESTING, path));
     return std::nullopt;
   }
-  auto doc = engine::TemplateCache::Get(path);
+  shared_.deepest = std::max(shared_.deepest, at);
+  if (shared_.memo) {
+    if (auto it = shared_.memo->find(path); it != shared_.memo->end() && at + it->second.depth < MAX_NESTING) {
+      shared_.finish = shared_.finish || it->second.finish;
+      shared_.road = shared_.road || it->second.road;
+      shared_.deepest = std::max(shared_.deepest, at + it->second.depth);
+      return it->second.root;
+    }
+  }
+  const bool knownUnloadable = std::find(shared_.unloadable.begin(), shared_.unloadable.end(), path) != shared_.unloadable.end();
+  auto doc = knownUnloadable ? nullptr : engine::TemplateCache::Get(path);
   if (!doc) {
+    if (!knownUnloadable) shared_.unloadable.push_back(path);
     Fail(fmt::format("{}: nested template {} could not be loaded", where, path));
     return std::nullopt;
+  }
+  // What this template adds is told apart from what the level had before it, for the memo.
+  const bool finishBefore = shared_.finish, roadBefore = shared_.road;
+  const std::size_t deepestBefore = shared_.deepest;
+  if (shared_.memo) {
+    shared_.finish = shared_.road = false;
+    shared_.deepest = at;
   }
   shared_.nesting.push_back(path);
   auto facts = WalkDocument(*doc, path, shared_);
   shared_.nesting.pop_back();
   if (!facts && !failed()) Fail(fmt::format("{}: nested template {} is not a JSON object", where, path));
+  if (shared_.memo) {
+    if (facts && !failed()) shared_.memo->emplace(path, NestedFacts{*facts, shared_.finish, shared_.road, shared_.deepest - at});
+    shared_.finish = shared_.finish || finishBefore;
+    shared_.road = shared_.road || roadBefore;
+    shared_.deepest = std::max(shared_.deepest, deepestBefore);
+  }
   return facts;
 }
 
@@ -340,6 +408,49 @@ std::optional<std::string> Verdict(const std::optional<Node>& root, const Shared
   return std::nullopt;
 }
 
+// Whether a quick walk finds the level clean: no object paths kept, nested templates met before
+// taken from the memo, and for a file, the quick reader in place of the general parser. False
+// says only "not proven clean"; the plain walk then gives the verdict.
+bool QuicklyClean(const Json& doc, const std::string& path, LevelCheck::Rules rules, NestedMemo& memo, Shared& shared) {
+  shared.quiet = true;
+  shared.memo = &memo;
+  shared.nesting.push_back(path);
+  auto root = WalkDocument(doc, path, shared);
+  return !Verdict(root, shared, rules);
+}
+
+// The plain walk after a quick one that did not find the level clean.
+Shared AfterQuickWalk(const std::string& path, Shared&& quick) {
+  Shared shared;
+  shared.nesting.push_back(path);
+  shared.unloadable = std::move(quick.unloadable);
+  return shared;
+}
+
+bool QuicklyClean(const std::string& text, const std::string& path, NestedMemo& memo, Shared& shared) {
+  shared.quiet = true;
+  shared.memo = &memo;
+  shared.nesting.push_back(path);
+  LevelEvents events(shared, path);
+  return engine::ScanJson(text, events) && !Verdict(events.root(), shared, LevelCheck::Rules::Playable);
+}
+
+std::optional<std::string> FileProblem(const std::string& path, NestedMemo& memo) {
+  if (engine::Resources::Resolve(path, TEXT_EXTENSIONS).empty()) return "file not found";
+  auto text = engine::Resources::LoadText(path);
+  if (!text) return "file unreadable";
+  if (text->find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
+  // The quick reader takes almost every file; what it leaves, and every fault, goes to the
+  // general parser, whose verdict and message stand.
+  Shared quick;
+  if (QuicklyClean(*text, path, memo, quick)) return std::nullopt;
+  Shared shared = AfterQuickWalk(path, std::move(quick));
+  LevelEvents events(shared, path);
+  const bool parsed = Json::sax_parse(*text, &events);
+  if (!parsed && shared.error.empty()) shared.error = "not valid JSON";
+  return Verdict(events.root(), shared, LevelCheck::Rules::Playable);
+}
+
 }  // namespace
 
 std::string LevelCheck::TemplatePath(std::int32_t id) { return TemplatePath(AppState::Instance()->GamePrefix, id); }
@@ -349,61 +460,95 @@ std::string LevelCheck::TemplatePath(const std::string& gamePrefix, std::int32_t
 }
 
 std::optional<std::string> LevelCheck::Problem(const Json& doc, const std::string& path, Rules rules) {
-  Shared shared;
-  shared.nesting.push_back(path);
+  // Quickly first, each nested template walked once; a fault is then found again and named.
+  NestedMemo memo;
+  Shared quick;
+  if (QuicklyClean(doc, path, rules, memo, quick)) return std::nullopt;
+  Shared shared = AfterQuickWalk(path, std::move(quick));
   auto root = WalkDocument(doc, path, shared);
   return Verdict(root, shared, rules);
 }
 
 std::optional<std::string> LevelCheck::ProblemOfFile(const std::string& path) {
-  if (engine::Resources::Resolve(path, TEXT_EXTENSIONS).empty()) return "file not found";
-  auto text = engine::Resources::LoadText(path);
-  if (!text) return "file unreadable";
-  if (text->find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
-  Shared shared;
-  shared.nesting.push_back(path);
-  LevelEvents events(shared, path);
-  const bool parsed = Json::sax_parse(*text, &events);
-  if (!parsed && shared.error.empty()) shared.error = "not valid JSON";
-  return Verdict(events.root(), shared, Rules::Playable);
+  NestedMemo memo;
+  return FileProblem(path, memo);
 }
 
 // Reading and parsing the files is nearly all of the cost, and the files do not depend on each
-// other: a few threads share them so that the check adds little to the start. The results are
-// logged afterwards, in the table's order.
+// other: a few threads share them, and so may a thread that would otherwise only wait for the
+// result. The results are logged afterwards, in the table's order.
+LevelCheck::Batch::Batch(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
+  ids_.reserve(levels.size());
+  paths_.reserve(levels.size());
+  for (const LevelConfig& level : levels) {
+    ids_.push_back(level.id);
+    paths_.push_back(TemplatePath(gamePrefix, level.id));
+  }
+  problems_.resize(paths_.size());
+}
+
+// Not finished: the workers still end their files before they can be joined, and this thread,
+// which would only wait for them, takes its share.
+LevelCheck::Batch::~Batch() {
+  Help();
+  for (std::thread& t : threads_) t.join();
+}
+
+std::shared_ptr<LevelCheck::Batch> LevelCheck::Batch::Start(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
+  std::shared_ptr<Batch> batch(new Batch(levels, gamePrefix));
+  const std::size_t helpers = std::min<std::size_t>({MAX_CHECK_THREADS - 1, batch->paths_.size() / 2,
+                                                     std::max(1u, std::thread::hardware_concurrency()) - 1});
+  for (std::size_t i = 0; i < helpers; ++i) {
+    try {
+      batch->threads_.emplace_back([raw = batch.get()] { raw->Help(); });
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the others take what is left
+    }
+  }
+  return batch;
+}
+
+void LevelCheck::Batch::Help() {
+  NestedMemo memo;  // per thread: the templates the levels share are walked once on each
+  std::size_t checked = 0;
+  for (std::size_t i = next_++; i < paths_.size(); i = next_++) {
+    problems_[i] = FileProblem(paths_[i], memo);
+    ++checked;
+  }
+  if (checked == 0) return;
+  std::lock_guard lock(mutex_);
+  done_ += checked;
+  if (done_ == paths_.size()) allDone_.notify_all();
+}
+
+bool LevelCheck::Batch::isDone() const {
+  std::lock_guard lock(mutex_);
+  return done_ == paths_.size();
+}
+
+bool LevelCheck::Batch::Finish() {
+  Help();
+  {
+    std::unique_lock lock(mutex_);
+    allDone_.wait(lock, [this] { return done_ == paths_.size(); });
+  }
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  bool ok = true;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (!problems_[i]) continue;
+    engine::Log::Error("level {} template {} is unusable: {}", ids_[i], paths_[i], *problems_[i]);
+    ok = false;
+  }
+  return ok;
+}
+
 bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels) {
   return CheckAll(levels, AppState::Instance()->GamePrefix);
 }
 
 bool LevelCheck::CheckAll(const std::vector<LevelConfig>& levels, const std::string& gamePrefix) {
-  std::vector<std::string> paths;
-  paths.reserve(levels.size());
-  for (const LevelConfig& level : levels) paths.push_back(TemplatePath(gamePrefix, level.id));
-  std::vector<std::optional<std::string>> problems(paths.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) problems[i] = ProblemOfFile(paths[i]);
-  };
-  const std::size_t helpers = std::min<std::size_t>({MAX_CHECK_THREADS - 1, paths.size() / 2,
-                                                     std::max(1u, std::thread::hardware_concurrency()) - 1});
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < helpers; ++i) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the calling one takes what is left
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
-
-  bool ok = true;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (!problems[i]) continue;
-    engine::Log::Error("level {} template {} is unusable: {}", levels[i].id, paths[i], *problems[i]);
-    ok = false;
-  }
-  return ok;
+  return Batch::Start(levels, gamePrefix)->Finish();
 }
 
 }  // namespace brevo

@@ -12,9 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brevo {
@@ -47,6 +52,35 @@ class LevelCheck {
   // The same for the levels of the game under `gamePrefix`; it reads no game state, so it may run on
   // a worker while the game selects itself.
   static bool CheckAll(const std::vector<LevelConfig>& levels, const std::string& gamePrefix);
+
+  // One CheckAll, shared: Start hands the files out to a few threads at once, any thread may take
+  // some of them with Help (the one about to wait for the verdict, say), and Finish, called once,
+  // helps, waits for every file and logs the faults in the table's order on its own thread.
+  class Batch {
+   public:
+    static std::shared_ptr<Batch> Start(const std::vector<LevelConfig>& levels, const std::string& gamePrefix);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Checks files until none is left to take.
+    void Help();
+    // False when any level is broken.
+    bool Finish();
+    // Every file has been checked.
+    bool isDone() const;
+
+   private:
+    Batch(const std::vector<LevelConfig>& levels, const std::string& gamePrefix);
+
+    std::vector<std::int32_t> ids_;
+    std::vector<std::string> paths_;
+    std::vector<std::optional<std::string>> problems_;
+    std::atomic<std::size_t> next_{0};
+    mutable std::mutex mutex_;
+    std::condition_variable allDone_;
+    std::size_t done_ = 0;  // files checked, under mutex_
+    std::vector<std::thread> threads_;
+  };
 };
 
 }  // namespace brevo

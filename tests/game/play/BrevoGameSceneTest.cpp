@@ -6,6 +6,8 @@
 #include "engine/platform/Device.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshLibrary.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/Texture.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/data/ConfigMan.hpp"
+#include "game/data/PlayerMan.hpp"
 #include "game/frame/AppState.hpp"
 #include "game/frame/SceneNames.hpp"
 #include "game/play/LevelCheck.hpp"
@@ -113,6 +116,25 @@ TEST_F(BrevoGameSceneTest, WithoutAWindowTheSceneAndItsLevelDecodeNoImage) {
   }
   EXPECT_GT(sprites, 5);
   EXPECT_GT(textures, 5);
+}
+
+// Nor is any mesh made that is only drawn: the blade's gear and the finish's arch and confetti
+// wait for a first draw, and come when asked for.
+TEST_F(BrevoGameSceneTest, WithoutAWindowTheSceneMakesNoMeshThatIsOnlyDrawn) {
+  BrevoGameView* built = BrevoGameScene::Build();
+  Step(30);
+  ASSERT_NE(built->levelComp(), nullptr);
+  ASSERT_TRUE(built->ndGear);
+  const std::string gear = "Brevo/3DModels/gear_" + std::to_string(PlayerMan::Instance()->GetCurrentSkinId());
+  for (const std::string& drawnOnly : {gear, std::string("Brevo/3DModels/finish_arch"), std::string("Brevo/3DModels/confetti")}) {
+    EXPECT_TRUE(engine::MeshLibrary::IsUnmade(drawnOnly)) << drawnOnly;
+  }
+  const auto* renderer = built->ndGear->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  const auto mesh = renderer->mesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->positions.size(), 100u);
+  EXPECT_FALSE(engine::MeshLibrary::IsUnmade(gear));
 }
 
 // The skin button is a real control: a tap on it opens the skin store over the scene, and the
