@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -91,6 +92,8 @@ class Component : public Object {
   bool objectActive_ = false;  // mirror of gameObject()->activeInHierarchy() for the frame loops
   static constexpr unsigned HOOK_FIXED = 1, HOOK_UPDATE = 2, HOOK_LATE = 4;
   unsigned unusedHooks_ = 0;
+  // When the component was made, among all: the frame lists keep this order, whenever it starts.
+  std::uint64_t order_ = 0;
   // Index in each of the engine's lists: all components, then the fixed, frame and late lists.
   std::size_t slot_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
                           static_cast<std::size_t>(-1)};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -83,10 +84,28 @@ void Engine::RunSystems(Stage stage, float dt) {
 }
 
 void Engine::Register(Component* c) {
-  for (int l = 0; l < LIST_COUNT; ++l) {
-    c->slot_[l] = lists_[l].size();
-    lists_[l].push_back(c);
+  c->order_ = nextOrder_++;
+  c->slot_[ALL] = behaviours_.size();
+  behaviours_.push_back(c);
+}
+
+void Engine::JoinFrameLists() {
+  std::erase(joining_, nullptr);
+  if (joining_.empty()) return;
+  const auto earlier = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  std::sort(joining_.begin(), joining_.end(), earlier);
+  std::vector<Component*> merged;
+  for (int l = FIXED; l < LIST_COUNT; ++l) {
+    std::vector<Component*>& list = lists_[l];
+    merged.clear();
+    merged.reserve(list.size() + joining_.size());
+    std::erase(list, nullptr);  // the list is rebuilt anyway: its holes go with it
+    std::merge(list.begin(), list.end(), joining_.begin(), joining_.end(), std::back_inserter(merged), earlier);
+    for (std::size_t i = 0; i < merged.size(); ++i) merged[i]->slot_[l] = i;
+    list.swap(merged);
+    holes_[l] = 0;
   }
+  joining_.clear();
 }
 
 void Engine::DropFromList(ListIndex list, Component* c) {
@@ -101,6 +120,7 @@ void Engine::DropFromList(ListIndex list, Component* c) {
 void Engine::Unregister(Component* c) {
   for (int l = 0; l < LIST_COUNT; ++l) DropFromList(static_cast<ListIndex>(l), c);
   std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(joining_.begin(), joining_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::Compact() {
@@ -142,9 +162,11 @@ void Engine::RunStarts() {
     Component* c = startQueue_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    joining_.push_back(c);
     c->Start();
   }
   startQueue_.clear();
+  JoinFrameLists();
 }
 
 void Engine::Tick(float realDt) {

@@ -169,8 +169,9 @@ class Engine {
   TimeState time_;
   SceneManager scenes_;
   std::mt19937 random_{5489u};
-  // 0: every live component (searches, platform notices); 1-3: components whose FixedUpdate,
-  // Update and LateUpdate are still called.
+  // 0: every live component (searches, platform notices); 1-3: started components whose
+  // FixedUpdate, Update and LateUpdate are still called. A component joins those once it starts
+  // (many never do: they wait on inactive objects), and the lists keep the order of making.
   enum ListIndex { ALL = 0, FIXED = 1, UPDATE = 2, LATE = 3, LIST_COUNT = 4 };
   void RunHook(ListIndex list, unsigned hookBit);
   void DropFromList(ListIndex list, Component* c);
@@ -178,6 +179,10 @@ class Engine {
   std::size_t holes_[LIST_COUNT] = {0, 0, 0, 0};
   std::vector<Component*>& behaviours_ = lists_[ALL];
   std::vector<Component*> startQueue_;
+  // Started this pass, not yet in the frame lists.
+  std::vector<Component*> joining_;
+  std::uint64_t nextOrder_ = 0;
+  void JoinFrameLists();
   // Weak, so that an object freed with its parent before the end of the frame is skipped.
   std::vector<Handle<Object>> destroyQueue_;
   struct RoutineEntry;

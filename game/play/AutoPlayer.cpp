@@ -70,7 +70,7 @@ void AutoPlayer::Awake() { dialogs_.Listen(); }
 void AutoPlayer::Update() {
   if (finished_) return;
   // The bot lives outside the game scene: it plays the view of whichever scene is active.
-  BrevoGameView* view = BrevoGameView::InScene(&engine::Engine::Get().scenes().activeScene());
+  BrevoGameView* view = ActiveView();
   if (phase_ == Phase::LastFlow) {
     LastFlow(view);
     return;
@@ -115,6 +115,21 @@ void AutoPlayer::Update() {
     case Phase::LastFlow:
       break;
   }
+}
+
+BrevoGameView* AutoPlayer::ActiveView() {
+  engine::Scene* scene = &engine::Engine::Get().scenes().activeScene();
+  // A scene holds one game view: while the one found last still lives, stands at the root of the
+  // active scene and is not being torn down, it is the one a search would find.
+  if (BrevoGameView* seen = seenView_.Get()) {
+    const engine::GameObject* holder = seen->gameObject();
+    if (seen->isLive() && !seen->isTearingDown() && holder->parentObject() == nullptr && holder->scene() == scene) {
+      return seen;
+    }
+  }
+  BrevoGameView* found = BrevoGameView::InScene(scene);
+  seenView_ = found;
+  return found;
 }
 
 void AutoPlayer::BeginLevel(BrevoGameView& view) {

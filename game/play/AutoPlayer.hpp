@@ -86,6 +86,9 @@ class AutoPlayer : public engine::Component {
  private:
   enum class Phase { WaitView, Press, Drag, Run, Over, LastFlow };
 
+  // The game view of the active scene, if any (BrevoGameView::InScene, without searching every
+  // frame).
+  BrevoGameView* ActiveView();
   void BeginLevel(BrevoGameView& view);
   void Starting(BrevoGameView& view);
   void Steer(BrevoGameView& view);
@@ -109,6 +112,7 @@ class AutoPlayer : public engine::Component {
 
   Phase phase_ = Phase::WaitView;
   engine::Handle<BrevoGameView> view_;
+  engine::Handle<BrevoGameView> seenView_;  // what ActiveView found last
   int level_ = 0;
   bool finished_ = false;
   bool anyLost_ = false;

@@ -47,11 +47,7 @@ float LargestScale(const glm::mat4& m) {
   return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-// The world corners of a collider's shape (a sphere by its bounding box).
-struct Corners {
-  glm::vec3 at[8];
-  int count = 0;
-};
+using Corners = AutoSteering::Corners;
 
 Corners CornersOf(const engine::Collider& c, AutoSteering::Part::Shape shape) {
   const glm::mat4 m = c.gameObject()->transform()->localToWorldMatrix();
@@ -73,6 +69,27 @@ Corners CornersOf(const engine::Collider& c, AutoSteering::Part::Shape shape) {
   return out;
 }
 
+// What the shape's corners are made from besides the placement.
+glm::vec3 ExtentOf(const engine::Collider& c, AutoSteering::Part::Shape shape) {
+  if (shape == AutoSteering::Part::Shape::Box) return static_cast<const engine::BoxCollider&>(c).size();
+  if (shape == AutoSteering::Part::Shape::Sphere) return glm::vec3(static_cast<const engine::SphereCollider&>(c).radius());
+  return glm::vec3(0.0f);
+}
+
+// The part's corners, measured again only when its placement or its shape changed.
+const Corners& CornersOf(const AutoSteering::Part& part, const engine::Collider& c) {
+  const engine::Transform* placement = c.gameObject()->transform();
+  const glm::vec3 extent = ExtentOf(c, part.shape);
+  if (!part.measured || placement->revision() != part.revision || c.center() != part.center || extent != part.extent) {
+    part.corners = CornersOf(c, part.shape);  // reads the placement first, so the revision kept is its own
+    part.revision = placement->revision();
+    part.center = c.center();
+    part.extent = extent;
+    part.measured = true;
+  }
+  return part.corners;
+}
+
 // Calls f with the corners of every collider of the object that counts now: those whose object is
 // active (the tracked object itself is).
 template <class F>
@@ -80,7 +97,7 @@ void ForEachCorner(const AutoSteering::Tracked& t, F&& f) {
   for (const AutoSteering::Part& part : t.parts) {
     const engine::Collider* c = part.collider.Get();
     if (!c || !c->gameObject()->activeInHierarchy()) continue;
-    const Corners corners = CornersOf(*c, part.shape);
+    const Corners& corners = CornersOf(part, *c);
     for (int i = 0; i < corners.count; ++i) f(corners.at[i]);
   }
 }
@@ -213,11 +230,31 @@ void AutoSteering::Scan(const glm::vec3& blade, float forwardSpeed, float window
   }
 }
 
+const std::vector<AutoSteering::Part>& AutoSteering::BladeParts(const engine::GameObject& blade) const {
+  const auto& components = blade.components();
+  const bool same = components.size() == bladeComponents_.size() &&
+                    std::equal(components.begin(), components.end(), bladeComponents_.begin(),
+                               [](const auto& c, std::uint64_t id) { return c->instanceId() == id; });
+  if (same) return bladeParts_;
+  bladeComponents_.clear();
+  bladeParts_.clear();
+  for (const auto& c : components) {
+    bladeComponents_.push_back(c->instanceId());
+    if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) {
+      // Anything not a box is measured as a sphere.
+      const bool box = dynamic_cast<const engine::BoxCollider*>(collider) != nullptr;
+      bladeParts_.push_back({collider, box ? Part::Shape::Box : Part::Shape::Sphere});
+    }
+  }
+  return bladeParts_;
+}
+
 std::optional<float> AutoSteering::ClosestObstacle(const engine::GameObject& blade) const {
   Box edge;
-  for (const engine::Collider* c : blade.GetComponents<engine::Collider>()) {
-    if (c->isTrigger() || !c->enabled()) continue;
-    const Corners corners = CornersOf(*c, dynamic_cast<const engine::BoxCollider*>(c) ? Part::Shape::Box : Part::Shape::Sphere);
+  for (const Part& part : BladeParts(blade)) {
+    const engine::Collider* c = part.collider.Get();
+    if (!c || c->isTrigger() || !c->enabled()) continue;
+    const Corners& corners = CornersOf(part, *c);
     for (int i = 0; i < corners.count; ++i) edge.Add(corners.at[i]);
   }
   if (edge.empty()) return std::nullopt;
@@ -233,7 +270,7 @@ std::optional<float> AutoSteering::ClosestObstacle(const engine::GameObject& bla
       const engine::Collider* c = part.collider.Get();
       if (!c || c->isTrigger() || !c->gameObject()->activeInHierarchy()) continue;
       Box box;
-      const Corners corners = CornersOf(*c, part.shape);
+      const Corners& corners = CornersOf(part, *c);
       for (int i = 0; i < corners.count; ++i) box.Add(corners.at[i]);
       if (box.empty()) continue;
       const glm::vec3 gap = glm::max(glm::vec3(0.0f), glm::max(box.lo - edge.hi, edge.lo - box.hi));
@@ -244,26 +281,15 @@ std::optional<float> AutoSteering::ClosestObstacle(const engine::GameObject& bla
   return closest;
 }
 
-float AutoSteering::ReachedX(float from, float to, float dz) {
-  const float reach = REACH_START + LATERAL_REACH * std::max(0.0f, dz);
-  return from + std::clamp(to - from, -reach, reach);
-}
-
-float AutoSteering::ObstacleCost(float bladeX, float c, const Sighting& s) {
-  // The blade's way past the obstacle: from where its front meets it to where its back leaves it.
-  const float zIn = std::max(0.0f, s.zNear - BLADE_RADIUS);
-  const float zOut = std::max(0.0f, s.zFar + BLADE_RADIUS);
-  float a = ReachedX(bladeX, c, zIn);
-  float b = ReachedX(bladeX, c, zOut);
+float AutoSteering::ObstacleCost(float a, float b, float nearness, float xMin, float xMax) {
   if (a > b) std::swap(a, b);
   // Room between the blade's edge and the obstacle at the closest point of that way.
   float clearance = -BLADE_HALF_WIDTH;
-  if (b < s.xMin) {
-    clearance = s.xMin - b - BLADE_HALF_WIDTH;
-  } else if (a > s.xMax) {
-    clearance = a - s.xMax - BLADE_HALF_WIDTH;
+  if (b < xMin) {
+    clearance = xMin - b - BLADE_HALF_WIDTH;
+  } else if (a > xMax) {
+    clearance = a - xMax - BLADE_HALF_WIDTH;
   }
-  const float nearness = 1.0f / ((1.0f + 0.4f * zIn) * (1.0f + 0.4f * zIn));
   if (clearance >= OBSTACLE_MARGIN) {
     return -CLEARANCE_WORTH * std::min(clearance - OBSTACLE_MARGIN, CLEARANCE_ENOUGH) * nearness;
   }
@@ -273,26 +299,80 @@ float AutoSteering::ObstacleCost(float bladeX, float c, const Sighting& s) {
   return OBSTACLE_PENALTY * (1.0f + 4.0f * depth) * nearness;
 }
 
+namespace {
+
+// What a sighting adds to a candidate's score, with everything that does not depend on the
+// candidate worked out once: the same figures, in the same order, as working them out per
+// candidate would give.
+struct Term {
+  bool obstacle = false;
+  // The blade's reach where it meets an obstacle (or at a fruit's middle) and where it leaves it.
+  float reachIn = 0.0f;
+  float reachOut = 0.0f;
+  // Obstacles: how much one counts by its nearness, and its sides.
+  float nearness = 0.0f;
+  float xMin = 0.0f;
+  float xMax = 0.0f;
+  // Fruit and gold: the middle, how far off it the blade still cuts, and what a cut is worth.
+  float middle = 0.0f;
+  float cutHalf = 0.0f;
+  float worth = 0.0f;
+};
+
+float Reach(float dz) { return AutoSteering::REACH_START + AutoSteering::LATERAL_REACH * std::max(0.0f, dz); }
+
+}  // namespace
+
 float AutoSteering::ChooseTarget(float bladeX, const std::vector<Sighting>& ahead, float maxOffset) {
-  float best = bladeX;
-  float bestScore = std::numeric_limits<float>::lowest();
   const int steps = static_cast<int>(std::round(2.0f * maxOffset / CANDIDATE_STEP));
-  // The grid across the road, and staying where the blade is (tried first, so it wins ties).
-  for (int i = -1; i <= steps; ++i) {
-    const float c = i < 0 ? std::clamp(bladeX, -maxOffset, maxOffset) : -maxOffset + CANDIDATE_STEP * static_cast<float>(i);
-    float score = -MOVE_COST * std::fabs(c - bladeX);
-    for (const Sighting& s : ahead) {
-      if (s.kind == Sighting::Kind::Obstacle) {
-        score -= ObstacleCost(bladeX, c, s);
-        continue;
-      }
+  const auto candidate = [&](int i) {
+    return i < 0 ? std::clamp(bladeX, -maxOffset, maxOffset) : -maxOffset + CANDIDATE_STEP * static_cast<float>(i);
+  };
+  // The outermost candidates. Where the blade gets to grows with the candidate, so fruit that
+  // neither of them brings under the blade no candidate does.
+  const float lowest = steps >= 0 ? std::min(candidate(-1), candidate(0)) : candidate(-1);
+  const float highest = steps >= 0 ? std::max(candidate(-1), candidate(steps)) : candidate(-1);
+  thread_local std::vector<Term> terms;
+  terms.clear();
+  for (const Sighting& s : ahead) {
+    Term t;
+    if (s.kind == Sighting::Kind::Obstacle) {
+      const float zIn = std::max(0.0f, s.zNear - BLADE_RADIUS);
+      const float zOut = std::max(0.0f, s.zFar + BLADE_RADIUS);
+      t.obstacle = true;
+      t.reachIn = Reach(zIn);
+      t.reachOut = Reach(zOut);
+      t.nearness = 1.0f / ((1.0f + 0.4f * zIn) * (1.0f + 0.4f * zIn));
+      t.xMin = s.xMin;
+      t.xMax = s.xMax;
+    } else {
       const float dz = (s.zNear + s.zFar) * 0.5f;
       if (dz < TOO_LATE) continue;
-      const float x = ReachedX(bladeX, c, dz);
-      const float half = (s.xMax - s.xMin) * 0.5f;
-      if (std::fabs(x - (s.xMin + s.xMax) * 0.5f) < half * CUT_SHARE) {
-        score += (s.kind == Sighting::Kind::Gold ? GOLD_WORTH : FRUIT_WORTH) / (1.0f + 0.25f * dz);
+      t.reachIn = Reach(dz);
+      t.middle = (s.xMin + s.xMax) * 0.5f;
+      t.cutHalf = (s.xMax - s.xMin) * 0.5f * CUT_SHARE;
+      t.worth = (s.kind == Sighting::Kind::Gold ? GOLD_WORTH : FRUIT_WORTH) / (1.0f + 0.25f * dz);
+      const float offLowest = bladeX + std::clamp(lowest - bladeX, -t.reachIn, t.reachIn) - t.middle;
+      const float offHighest = bladeX + std::clamp(highest - bladeX, -t.reachIn, t.reachIn) - t.middle;
+      if (offHighest <= -t.cutHalf || offLowest >= t.cutHalf) continue;
+    }
+    terms.push_back(t);
+  }
+  float best = bladeX;
+  float bestScore = std::numeric_limits<float>::lowest();
+  // The grid across the road, and staying where the blade is (tried first, so it wins ties).
+  for (int i = -1; i <= steps; ++i) {
+    const float c = candidate(i);
+    const float move = c - bladeX;
+    float score = -MOVE_COST * std::fabs(move);
+    for (const Term& t : terms) {
+      if (t.obstacle) {
+        score -= ObstacleCost(bladeX + std::clamp(move, -t.reachIn, t.reachIn),
+                              bladeX + std::clamp(move, -t.reachOut, t.reachOut), t.nearness, t.xMin, t.xMax);
+        continue;
       }
+      const float x = bladeX + std::clamp(move, -t.reachIn, t.reachIn);
+      if (std::fabs(x - t.middle) < t.cutHalf) score += t.worth;
     }
     if (score > bestScore + 1e-4f) {
       bestScore = score;

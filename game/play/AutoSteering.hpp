@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -78,11 +79,23 @@ class AutoSteering {
   // then swings its back into it, so it only drifts (ALONGSIDE_SPEED).
   static bool Alongside(float bladeX, const std::vector<Sighting>& ahead);
 
+  // The world corners of a collider's shape (a sphere by those of its bounding box).
+  struct Corners {
+    glm::vec3 at[8];
+    int count = 0;
+  };
   // What Track keeps of each object.
   struct Part {
     enum class Shape { Box, Sphere, Other };
     engine::Handle<engine::Collider> collider;
     Shape shape = Shape::Other;
+    // The corners as last measured and what they were measured from: most props never move, and
+    // while their placement's revision and their shape stay the same the corners do too.
+    mutable Corners corners{};
+    mutable std::uint64_t revision = 0;
+    mutable glm::vec3 center{0.0f};
+    mutable glm::vec3 extent{0.0f};
+    mutable bool measured = false;
   };
   struct Tracked {
     engine::Handle<engine::GameObject> object;
@@ -95,11 +108,16 @@ class AutoSteering {
 
  private:
   std::vector<Tracked> tracked_;
+  // The blade's colliders, looked up again only when its components change (by their ids).
+  mutable std::vector<std::uint64_t> bladeComponents_;
+  mutable std::vector<Part> bladeParts_;
 
-  static float ReachedX(float from, float to, float dz);
-  // What steering to c costs for one obstacle: a penalty when the blade's way past it comes too
-  // close, a small reward (negative cost) for room to spare.
-  static float ObstacleCost(float bladeX, float c, const Sighting& s);
+  // The blade's colliders, in the order of its components; cached between calls.
+  const std::vector<Part>& BladeParts(const engine::GameObject& blade) const;
+  // What one obstacle costs a blade whose way past it runs from x = a where it meets it to x = b
+  // where it leaves it: a penalty when that way comes too close, a small reward (negative cost)
+  // for room to spare.
+  static float ObstacleCost(float a, float b, float nearness, float xMin, float xMax);
 };
 
 }  // namespace brevo

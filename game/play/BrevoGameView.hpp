@@ -158,6 +158,8 @@ class BrevoGameView : public engine::Component {
   // "UpdateSkin": the blade takes the new skin.
   void OnUpdateSkin(const TTEvent& e);
 
+  // Between the view's first frame and its destruction: only then does InScene find it.
+  bool isLive() const { return live_; }
   // The run as it stands.
   GameStep gameStep() const { return gameStep_; }
   bool stopped() const { return stopped_; }

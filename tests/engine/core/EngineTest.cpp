@@ -84,6 +84,43 @@ TEST_F(LifecycleTest, InactiveObjectAwakesWhenFirstActivated) {
   EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"}));
 }
 
+// A component that waited on an inactive object takes its turn in every frame pass by when it was
+// made, not by when it started.
+TEST_F(LifecycleTest, FramePassesKeepTheOrderComponentsWereMadeInWhenEverTheyStart) {
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  Make(GameObject::Create("A", parent->transform()), "a");
+  Make(GameObject::Create("B"), "b");
+  Make(GameObject::Create("C"), "c");
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:Start", "c:Start", "b:Update", "c:Update", "b:LateUpdate", "c:LateUpdate"}));
+  parent->SetActive(true);
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+                                           "c:LateUpdate"}));
+}
+
+class StartDestroys : public Component {
+ public:
+  GameObject* victim = nullptr;
+  void Start() override { DestroyImmediate(victim); }
+};
+
+// A component destroyed by another's Start in the same pass, after its own Start ran, is not
+// called again (under the sanitizers a stale entry would be a read of freed memory).
+TEST_F(LifecycleTest, AComponentDestroyedRightAfterItStartedIsNeverUpdated) {
+  GameObject* victim = GameObject::Create("V");
+  Make(victim, "v");
+  GameObject::Create("K")->AddComponent<StartDestroys>()->victim = victim;
+  Make(GameObject::Create("W"), "w");
+  log.clear();
+  Frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"v:Start", "v:OnDisable", "v:OnDestroy", "w:Start", "w:Update",
+                                           "w:LateUpdate", "w:Update", "w:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, HandlesDieAtEndOfFrameOrAtOnce) {
   GameObject* a = GameObject::Create("A");
   GameObject* child = GameObject::Create("Child", a->transform());

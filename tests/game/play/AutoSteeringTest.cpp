@@ -2,12 +2,16 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "game/play/PencilMoveLeftRight.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace brevo {
@@ -103,6 +107,77 @@ TEST_F(AutoSteeringTest, TheClosestObstacleIsTheRoomBetweenTheBladesColliderAndT
   right->SetActive(true);
 
   blade->transform()->SetPosition({0.3f, 0.0f, 20.0f});  // far along the road: nothing near
+  EXPECT_FALSE(steering.ClosestObstacle(*blade).has_value());
+}
+
+// Parts are measured once and measured again only when they may have changed: a part or its
+// prop moved, scaled or turned, or its shape resized or re-centred, is seen as it stands now.
+struct ChangeCase {
+  const char* name;
+  std::function<void(engine::GameObject& wall, engine::GameObject& left, engine::GameObject& right)> change;
+  float xMin, xMax, zNear;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoSteeringChangeTest : public AutoSteeringTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(AutoSteeringChangeTest, AScanSeesAPartAsItStandsAfterItWasMeasured) {
+  const ChangeCase& c = GetParam();
+  ASSERT_EQ(Scan().size(), 1u);  // measured once as it stood
+  c.change(*wall, *left, *right);
+  for (int scan = 0; scan < 2; ++scan) {  // and the new measure holds while nothing changes again
+    const std::vector<Sighting> seen = Scan();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(seen[0].xMin, c.xMin);
+    EXPECT_FLOAT_EQ(seen[0].xMax, c.xMax);
+    EXPECT_FLOAT_EQ(seen[0].zNear, c.zNear);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AutoSteeringChangeTest,
+    ::testing::Values(
+        ChangeCase{"PartMoved", [](auto&, auto&, auto& r) { r.transform()->SetLocalPosition({2.0f, 0.0f, 0.0f}); },
+                   -1.5f, 2.5f, 4.5f},
+        ChangeCase{"PropMoved", [](auto& w, auto&, auto&) { w.transform()->SetPosition({0.0f, 0.0f, 6.0f}); }, -1.5f,
+                   1.5f, 5.5f},
+        ChangeCase{"PropScaled", [](auto& w, auto&, auto&) { w.transform()->SetLocalScale({2.0f, 1.0f, 1.0f}); }, -3.0f,
+                   3.0f, 4.5f},
+        ChangeCase{"PropTurned",
+                   [](auto& w, auto&, auto&) { w.transform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f}); }, -0.5f,
+                   0.5f, 3.5f},
+        ChangeCase{"BoxResized",
+                   [](auto&, auto&, auto& r) { r.template GetComponent<engine::BoxCollider>()->SetSize({3.0f, 1.0f, 1.0f}); },
+                   -1.5f, 2.5f, 4.5f},
+        ChangeCase{"BoxRecentred",
+                   [](auto&, auto& l, auto&) {
+                     l.template GetComponent<engine::BoxCollider>()->SetCenter({-0.5f, 0.0f, 0.0f});
+                   },
+                   -2.0f, 1.5f, 4.5f}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// The blade's own colliders are looked up again when its components change.
+TEST_F(AutoSteeringTest, TheClosestObstacleFollowsTheBladesCollidersAsTheyChange) {
+  engine::GameObject* blade = engine::GameObject::Create("Blade");
+  auto* edge = blade->AddComponent<engine::BoxCollider>();
+  edge->SetSize({0.2f, 1.0f, 0.9f});
+  blade->transform()->SetPosition({0.3f, 0.0f, 5.0f});
+  ASSERT_TRUE(steering.ClosestObstacle(*blade).has_value());
+  EXPECT_NEAR(*steering.ClosestObstacle(*blade), 0.1f, 1e-4f);
+
+  edge->SetSize({0.4f, 1.0f, 0.9f});  // a wider edge leaves less room
+  EXPECT_NEAR(*steering.ClosestObstacle(*blade), 0.0f, 1e-4f);
+  edge->SetSize({0.2f, 1.0f, 0.9f});
+
+  auto* guard = blade->AddComponent<engine::SphereCollider>();  // a collider added later counts
+  guard->SetRadius(0.35f);
+  EXPECT_NEAR(*steering.ClosestObstacle(*blade), 0.0f, 1e-4f);
+
+  guard->SetRadius(0.15f);  // the edge and the guard together reach 0.45, 0.05 short of the right part
+  EXPECT_NEAR(*steering.ClosestObstacle(*blade), 0.05f, 1e-4f);
+
+  engine::DestroyImmediate(guard);
+  engine::DestroyImmediate(edge);  // a blade with no collider left measures nothing
   EXPECT_FALSE(steering.ClosestObstacle(*blade).has_value());
 }
 
