@@ -71,12 +71,18 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider*) {}
-  virtual void OnTriggerStay(Collider*) {}
-  virtual void OnTriggerExit(Collider*) {}
+  // Contact notices work the same way (overrides must not call the base versions): the physics
+  // stops snapshotting and calling a component for a notice its class does not hear.
+  virtual void OnCollisionEnter(const Collision&) { unusedHooks_ |= HOOK_COLLISION_ENTER; }
+  virtual void OnCollisionStay(const Collision&) { unusedHooks_ |= HOOK_COLLISION_STAY; }
+  virtual void OnCollisionExit(const Collision&) { unusedHooks_ |= HOOK_COLLISION_EXIT; }
+  virtual void OnTriggerEnter(Collider*) { unusedHooks_ |= HOOK_TRIGGER_ENTER; }
+  virtual void OnTriggerStay(Collider*) { unusedHooks_ |= HOOK_TRIGGER_STAY; }
+  virtual void OnTriggerExit(Collider*) { unusedHooks_ |= HOOK_TRIGGER_EXIT; }
+  static constexpr unsigned HOOK_COLLISION_ENTER = 8, HOOK_COLLISION_STAY = 16, HOOK_COLLISION_EXIT = 32;
+  static constexpr unsigned HOOK_TRIGGER_ENTER = 64, HOOK_TRIGGER_STAY = 128, HOOK_TRIGGER_EXIT = 256;
+  // Whether the component may still hear a notice (the bit of its hook is not marked unused).
+  bool MayHear(unsigned hookBit) const { return (unusedHooks_ & hookBit) == 0; }
 
  private:
   friend class GameObject;

@@ -45,7 +45,7 @@ Rigidbody* Collider::FindBody() const {
 }
 
 void Collider::WorldPose(glm::vec3& position, glm::quat& rotation) const {
-  const Transform* t = transform();
+  const Transform* t = gameObject()->transform();
   rotation = t->rotation();
   position = t->position() + rotation * (center_ * t->lossyScale());
 }
@@ -62,19 +62,28 @@ void Collider::PoseInBody(glm::vec3& position, glm::quat& rotation) const {
 
 bool Collider::NeedsRebuild() {
   if (dirty_) return true;
-  if (gameObject()->parentObject() != builtParent_) return true;
-  const Transform* t = transform();
+  const GameObject* go = gameObject();
+  if (go->parentObject() != builtParent_) return true;
+  const Transform* t = go->transform();
   if (t->revision() == scaleSeen_) return false;
   if (t->lossyScale() != builtScale_) return true;
   scaleSeen_ = t->revision();
   return false;
 }
 
-void Collider::Prepare(PhysicsWorld& world) {
-  if (!NeedsRebuild()) return;
-  Unplace(world);
-  Place(world);
-  dirty_ = false;
+bool Collider::Prepare(PhysicsWorld& world) {
+  if (NeedsRebuild()) {
+    Unplace(world);
+    Place(world);
+    dirty_ = false;
+  }
+  // What SyncPlacement looks at first; nothing the rest of the preparation does changes it.
+  const GameObject* go = gameObject();
+  if (inCompound_) {
+    const Rigidbody* rb = body_.Get();
+    return rb && rb->gameObject() != go && go->transform()->revision() != placementSeen_;
+  }
+  return object_ && (go->layer() != builtLayer_ || go->transform()->revision() != placementSeen_);
 }
 
 void Collider::Place(PhysicsWorld& world) {
@@ -135,11 +144,12 @@ void Collider::SyncPlacement(PhysicsWorld& world) {
     if (!rb || rb->gameObject() == gameObject()) return;
     // A collider on a child object keeps its place on the body when the child moves locally. The
     // body is an ancestor, so a move of either changes this object's revision.
-    if (transform()->revision() == placementSeen_) return;
+    const Transform* t = gameObject()->transform();
+    if (t->revision() == placementSeen_) return;
     glm::vec3 p;
     glm::quat q;
     PoseInBody(p, q);
-    placementSeen_ = transform()->revision();
+    placementSeen_ = t->revision();
     if (p != bodyPosition_ || q != bodyRotation_) {
       bodyPosition_ = p;
       bodyRotation_ = q;
@@ -148,16 +158,18 @@ void Collider::SyncPlacement(PhysicsWorld& world) {
     return;
   }
   if (!object_) return;
-  if (gameObject()->layer() != builtLayer_) {
-    builtLayer_ = gameObject()->layer();
+  const GameObject* go = gameObject();
+  if (go->layer() != builtLayer_) {
+    builtLayer_ = go->layer();
     world.RemoveObject(object_.get());
     world.AddObject(object_.get());
   }
-  if (transform()->revision() == placementSeen_) return;
+  const Transform* t = go->transform();
+  if (t->revision() == placementSeen_) return;
   glm::vec3 p;
   glm::quat q;
   WorldPose(p, q);
-  placementSeen_ = transform()->revision();
+  placementSeen_ = t->revision();
   if (p == placedPosition_ && q == placedRotation_) return;
   if (!moving_) {
     // Moved by its transform: from now on a kinematic mover, whose motion Bullet turns into a

@@ -55,8 +55,9 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody;
 
-  // Work of the physics world before each step.
-  void Prepare(PhysicsWorld& world);
+  // Work of the physics world before each step. Prepare tells whether SyncPlacement may have
+  // anything to do this step: most colliders stand still, and their second visit is skipped.
+  bool Prepare(PhysicsWorld& world);
   void SyncPlacement(PhysicsWorld& world);
   void Unplace(PhysicsWorld& world);
   void Place(PhysicsWorld& world);

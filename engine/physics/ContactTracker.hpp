@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -47,6 +46,11 @@ class ContactTracker {
 
   // A touching pair of this step; the first record of a pair wins.
   void Record(ContactPair pair);
+  // Whether a pair of these colliders (either way round) is recorded for this step already: a
+  // manifold gives several points of one pair, and only the first is kept.
+  bool Recorded(std::uint64_t idA, std::uint64_t idB, bool trigger) const {
+    return stepIndex_.Find(idA < idB ? Key{idA, idB, trigger} : Key{idB, idA, trigger}) >= 0;
+  }
   // Ends the step: Enter and Stay for this step's pairs in the order recorded, then Exit for the
   // pairs that have not been seen for more than GRACE_STEPS steps.
   std::vector<ContactEvent> Finish();
@@ -72,10 +76,48 @@ class ContactTracker {
     bool trigger = false;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<std::uint64_t>()(k.lo * 1000003u ^ k.hi) ^ static_cast<std::size_t>(k.trigger);
+  // Where each pair is in one of the lists below: open addressing over a power-of-two table that
+  // keeps its storage from step to step (a handful of pairs touch in a step, and a node-based map
+  // allocated and freed every one of them each step).
+  class PairIndex {
+   public:
+    void Rebuild(std::size_t count, const auto& keyAt) {
+      std::size_t capacity = 16;
+      while (capacity < count * 2) capacity *= 2;
+      slots_.assign(capacity, Slot{});
+      for (std::size_t i = 0; i < count; ++i) Insert(keyAt(i), static_cast<int>(i));
     }
+    void Clear() {
+      if (count_ > 0) slots_.assign(slots_.size(), Slot{});
+      count_ = 0;
+    }
+    // The position stored for k, or -1.
+    int Find(const Key& k) const {
+      if (slots_.empty()) return -1;
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = Hash(k) & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.at < 0) return -1;
+        if (s.key == k) return s.at;
+      }
+    }
+    // k must not be present yet.
+    void Insert(const Key& k, int at);
+
+   private:
+    struct Slot {
+      Key key;
+      int at = -1;
+    };
+    static std::size_t Hash(const Key& k) {
+      std::uint64_t h = (k.lo * 0x9E3779B97F4A7C15ull) ^ (k.hi + 0x632BE59BD9B4E019ull + (k.lo << 6));
+      h ^= h >> 29;
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 32;
+      return static_cast<std::size_t>(h) ^ static_cast<std::size_t>(k.trigger);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
   };
 
   struct Live {
@@ -85,10 +127,13 @@ class ContactTracker {
     bool enterDueA = false, enterDueB = false;
   };
   static Key KeyOf(const ContactPair& pair) { return {pair.idA, pair.idB, pair.trigger}; }
-  std::unordered_map<Key, Live, KeyHash> live_;  // pairs as of the last finished step
-  std::vector<Key> liveOrder_;
-  std::unordered_map<Key, ContactPair, KeyHash> step_;  // pairs of the step being gathered
-  std::vector<Key> stepOrder_;
+  void IndexLive();
+  void IndexStep();
+  std::vector<Live> live_;  // pairs as of the last finished step, in the order they were recorded
+  PairIndex liveIndex_;
+  std::vector<ContactPair> step_;  // pairs of the step being gathered, in the order recorded
+  PairIndex stepIndex_;
+  std::vector<Live> next_;  // storage for the next live list, kept between steps
 };
 
 }  // namespace engine

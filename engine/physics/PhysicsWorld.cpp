@@ -101,9 +101,24 @@ void PhysicsWorld::Prepare() {
     RefreshAllPairs();
   }
   // Colliders first, so that bodies rebuild their shape once with every child in place.
-  for (Collider* c : colliders_) c->Prepare(*this);
+  toSync_.clear();
+  for (Collider* c : colliders_) {
+    if (!Untouched(*c) && c->Prepare(*this)) toSync_.push_back(c);
+  }
   for (Rigidbody* rb : bodies_) rb->PreStep(*this);
-  for (Collider* c : colliders_) c->SyncPlacement(*this);
+  for (Collider* c : toSync_) c->SyncPlacement(*this);
+}
+
+bool PhysicsWorld::Untouched(const Collider& c) {
+  // The tests of Collider::Prepare and of what it returns, made here without a call for the many
+  // colliders that stand still and whose settings have not changed. Anything else takes the long
+  // way, whose answer is the same.
+  if (c.dirty_) return false;
+  const GameObject* go = c.gameObject();
+  if (go->parentObject() != c.builtParent_) return false;
+  const std::uint64_t revision = go->transform()->revision();
+  if (revision != c.scaleSeen_ || c.inCompound_) return false;
+  return !c.object_ || (go->layer() == c.builtLayer_ && revision == c.placementSeen_);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -152,6 +167,7 @@ void PhysicsWorld::GatherContacts() {
       pair.trigger = c0->isTrigger() || c1->isTrigger();
       // Only a body the simulation moves collides; kinematic and static parts merely overlap.
       if (!pair.trigger && !IsDynamic(r0) && !IsDynamic(r1)) continue;
+      if (contacts_.Recorded(c0->instanceId(), c1->instanceId(), pair.trigger)) continue;
       const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
       pair.a = c0;
       pair.b = c1;

@@ -78,6 +78,8 @@ class PhysicsWorld final : public EngineService, public FrameSystem {
 
  private:
   void Prepare();
+  // A collider whose preparation for this step has nothing to do, told cheaply.
+  static bool Untouched(const Collider& c);
   void WriteBack();
   void GatherContacts();
   void Dispatch(const std::vector<ContactEvent>& events);
@@ -98,6 +100,7 @@ class PhysicsWorld final : public EngineService, public FrameSystem {
   glm::vec3 gravity_ = DEFAULT_GRAVITY;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> toSync_;  // colliders whose placement may have changed, kept between steps
   std::vector<std::shared_ptr<void>> graveyard_;
   std::int64_t stepCount_ = 0;
   float stepTime_ = 0.02f;

@@ -270,7 +270,7 @@ void Rigidbody::ApplyPendingForces() {
 }
 
 void Rigidbody::PreStep(PhysicsWorld& world) {
-  const Transform* t = transform();
+  const Transform* t = gameObject()->transform();
   // An unchanged revision means the placement synced last is still the object's.
   const bool unchanged = body_ && t->revision() == syncedRevision_;
   const glm::vec3 p = unchanged ? syncedPosition_ : t->position();
@@ -320,7 +320,7 @@ void Rigidbody::PostStep() {
   glm::vec3 p;
   glm::quat q;
   ObjectPose(p, q);
-  Transform* t = transform();
+  Transform* t = gameObject()->transform();
   t->SetPosition(p);
   t->SetRotation(q);
   // What the transform reports back, so that the next step sees no move unless game code made one.

@@ -125,5 +125,81 @@ TEST_F(ContactTrackerTest, NoticesOfAPairForgottenBeforeTheyAreRaisedAreDropped)
                                                   "TriggerStay Untagged"}));
 }
 
+// A crowd of pairs at once (more than a step usually has): every pair keeps its own history, events
+// keep the order pairs were recorded in, and a collider that touches many of them takes all of
+// them, and only them, when it leaves.
+TEST_F(ContactTrackerTest, ManyPairsAtOnceKeepTheirOwnPhasesAndOrder) {
+  constexpr int N = 40;
+  std::vector<engine::Collider*> cs;
+  for (int i = 0; i < 2 * N; ++i) {
+    cs.push_back(Object("P" + std::to_string(i), {0, 0, 0})->AddComponent<engine::SphereCollider>());
+  }
+  // Pair i: cs[i] with one of the second half, made in a scrambled order (ids either way round),
+  // every third one a trigger; a also touches every fifth of the first half.
+  auto partner = [&](int i) { return cs[static_cast<std::size_t>(N + (i * 7 + 3) % N)]; };
+  auto pairOf = [&](int i) { return Pair(i % 2 == 0 ? cs[static_cast<std::size_t>(i)] : partner(i),
+                                         i % 2 == 0 ? partner(i) : cs[static_cast<std::size_t>(i)], i % 3 == 0); };
+  auto ids = [](const engine::ContactEvent& e) { return std::pair{e.pair.idA, e.pair.idB}; };
+  auto idsOf = [](const engine::ContactPair& p) {
+    return p.idA < p.idB ? std::pair{p.idA, p.idB} : std::pair{p.idB, p.idA};
+  };
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
+  for (int i = N - 1; i >= 0; --i) {
+    tracker.Record(pairOf(i));
+    tracker.Record(pairOf(i));  // a second point of the same pair
+    order.push_back(idsOf(pairOf(i)));
+  }
+  for (int i = 0; i < N; i += 5) {
+    tracker.Record(Pair(a, cs[static_cast<std::size_t>(i)]));
+    order.push_back(idsOf(Pair(a, cs[static_cast<std::size_t>(i)])));
+  }
+  const auto first = tracker.Finish();
+  ASSERT_EQ(first.size(), order.size());
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    EXPECT_EQ(first[k].phase, ContactPhase::Enter) << k;
+    EXPECT_EQ(ids(first[k]), order[k]) << k;
+  }
+  EXPECT_FALSE(tracker.Recorded(first[0].pair.idA, first[0].pair.idB, first[0].pair.trigger));  // a new step
+
+  // Even pairs go on touching, odd ones part; the pairs with a are seen again, in another order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> stays;
+  for (int i = 0; i < N; i += 2) {
+    tracker.Record(pairOf(i));
+    stays.push_back(idsOf(pairOf(i)));
+    EXPECT_TRUE(tracker.Recorded(partner(i)->instanceId(), cs[static_cast<std::size_t>(i)]->instanceId(), i % 3 == 0));
+    EXPECT_FALSE(tracker.Recorded(cs[static_cast<std::size_t>(i)]->instanceId(), partner(i)->instanceId(), i % 3 != 0));
+  }
+  for (int i = 35; i >= 0; i -= 5) {
+    tracker.Record(Pair(cs[static_cast<std::size_t>(i)], a));
+    stays.push_back(idsOf(Pair(a, cs[static_cast<std::size_t>(i)])));
+  }
+  const auto second = tracker.Finish();
+  ASSERT_EQ(second.size(), stays.size());  // the odd pairs are only one step unseen
+  for (std::size_t k = 0; k < second.size(); ++k) {
+    EXPECT_EQ(second[k].phase, ContactPhase::Stay) << k;
+    EXPECT_EQ(ids(second[k]), stays[k]) << k;
+  }
+
+  // a leaves: its eight pairs end, and nothing else does.
+  const auto gone = tracker.Forget(a->instanceId());
+  ASSERT_EQ(gone.size(), 8u);
+  for (const auto& end : gone) EXPECT_TRUE(end.pair.idA == a->instanceId() || end.pair.idB == a->instanceId());
+  EXPECT_EQ(tracker.pairCount(), static_cast<std::size_t>(N));
+
+  for (int i = 0; i < N; i += 2) tracker.Record(pairOf(i));
+  const auto third = tracker.Finish();
+  std::size_t stayed = 0, exited = 0;
+  for (const auto& e : third) {
+    if (e.phase == ContactPhase::Stay) ++stayed;
+    if (e.phase == ContactPhase::Exit) {
+      ++exited;
+      EXPECT_NE(e.pair.idA, a->instanceId());
+    }
+  }
+  EXPECT_EQ(stayed, static_cast<std::size_t>(N / 2));
+  EXPECT_EQ(exited, static_cast<std::size_t>(N / 2));  // the odd pairs, two steps unseen
+  EXPECT_EQ(tracker.pairCount(), static_cast<std::size_t>(N / 2));
+}
+
 }  // namespace
 }  // namespace brevo::test

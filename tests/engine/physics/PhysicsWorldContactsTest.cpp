@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace brevo::test {
@@ -60,6 +62,100 @@ TEST_F(ContactsTest, DisabledComponentsAndInactiveObjectsHearNothing) {
   EXPECT_TRUE(off->lines.empty());
   EXPECT_EQ(on->Count("TriggerEnter Fruit"), 1);  // the inactive fruit takes no part
 }
+
+// Components that each hear one kind of notice, beside ones that hear none.
+struct HearsTriggerEnter : engine::Component {
+  int n = 0;
+  void OnTriggerEnter(engine::Collider*) override { ++n; }
+};
+struct HearsTriggerStay : engine::Component {
+  int n = 0;
+  void OnTriggerStay(engine::Collider*) override { ++n; }
+};
+struct HearsTriggerExit : engine::Component {
+  int n = 0;
+  void OnTriggerExit(engine::Collider*) override { ++n; }
+};
+struct HearsCollisionEnter : engine::Component {
+  int n = 0;
+  void OnCollisionEnter(const engine::Collision&) override { ++n; }
+};
+struct HearsCollisionStay : engine::Component {
+  int n = 0;
+  void OnCollisionStay(const engine::Collision&) override { ++n; }
+};
+struct HearsCollisionExit : engine::Component {
+  int n = 0;
+  void OnCollisionExit(const engine::Collision&) override { ++n; }
+};
+struct HearsNothing : engine::Component {};
+
+// A component goes on hearing the kinds of notice its class hears, whatever notices it and the
+// components beside it were given before that they do not hear, and hears each one once.
+class NoticeKinds : public ContactsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoticeKinds, EachKindOfNoticeReachesExactlyTheComponentsThatHearIt) {
+  struct Case {
+    const char* what;
+    std::function<Rigidbody*()> make;
+    std::function<void(Rigidbody*)> play;
+    int enters, exits;
+  };
+  const Case cases[] = {
+      {"a blade through two fruit",
+       [this] {
+         Fruit({0, 0, 2});
+         Fruit({0, 0, 4});
+         return Blade();
+       },
+       [this](Rigidbody*) { Steps(100); }, 2, 2},
+      {"a ball landing twice", [this] {
+         Floor("Bg");
+         return Ball({0, 1, 0});
+       },
+       [this](Rigidbody* ball) {
+         for (int bounce = 0; bounce < 2; ++bounce) {
+           Steps(60);
+           ball->SetVelocity({0, 4, 0});
+           Steps(5);
+         }
+         Steps(60);
+       },
+       3, 2},
+  };
+  const Case& c = cases[GetParam()];
+  SCOPED_TRACE(c.what);
+  Rigidbody* body = c.make();
+  engine::GameObject* go = body->gameObject();
+  go->AddComponent<HearsNothing>();
+  auto* te = go->AddComponent<HearsTriggerEnter>();
+  auto* ts = go->AddComponent<HearsTriggerStay>();
+  auto* tx = go->AddComponent<HearsTriggerExit>();
+  go->AddComponent<HearsNothing>();
+  auto* ce = go->AddComponent<HearsCollisionEnter>();
+  auto* cs = go->AddComponent<HearsCollisionStay>();
+  auto* cx = go->AddComponent<HearsCollisionExit>();
+  auto* log = go->AddComponent<ContactLog>();
+  c.play(body);
+  auto count = [log](const std::string& kind) {
+    int n = 0;
+    for (const std::string& l : log->lines) n += l.rfind(kind + " ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  const std::pair<const char*, int> heard[] = {{"TriggerEnter", te->n},   {"TriggerStay", ts->n},
+                                               {"TriggerExit", tx->n},    {"CollisionEnter", ce->n},
+                                               {"CollisionStay", cs->n}, {"CollisionExit", cx->n}};
+  int kinds = 0;
+  for (const auto& [kind, n] : heard) {
+    EXPECT_EQ(n, count(kind)) << kind;
+    kinds += n > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(kinds, 3) << "enter, stay and exit of one kind";
+  EXPECT_EQ(std::max(te->n, ce->n), c.enters);
+  EXPECT_EQ(std::max(tx->n, cx->n), c.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, NoticeKinds, ::testing::Values(0, 1));
 
 TEST_F(ContactsTest, StaticTriggersDoNotTouchOtherStaticColliders) {
   auto* log = Fruit({0, 0, 0})->AddComponent<ContactLog>();
