@@ -55,6 +55,31 @@ function(brevo_link_check target)
   target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()
 
+# The test programs spend their time in the game's libraries, which keep the build's optimisation;
+# their own sources (assertions, fixtures, tables) build faster without it.
+set(BREVO_TEST_OPTIMIZATION -O0)
+
+# brevo_test_options(<target>)
+#   compiles <target>, a part of the tests, with the one precompiled header that brevo_testsupport
+#   makes for them all: the test framework, the JSON reader, the engine fixture and the log, which
+#   nearly every test file reads; parsing them is most of a test file's build time. A precompiled
+#   header serves only compiles with its own options and macros, so every test compile has the
+#   same ones: SDL's flags define _REENTRANT for the programs that link the renderer, here it is
+#   defined for all.
+function(brevo_test_options target)
+  target_compile_options(${target} PRIVATE ${BREVO_WARNINGS} ${BREVO_TEST_OPTIMIZATION})
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(target STREQUAL "brevo_testsupport")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <algorithm>
+                              <filesystem> <fstream> <functional> <memory> <optional> <string> <vector>
+                              "${CMAKE_SOURCE_DIR}/tests/support/EngineFixture.hpp"
+                              "${CMAKE_SOURCE_DIR}/engine/core/Log.hpp" "${CMAKE_SOURCE_DIR}/engine/core/GameObject.hpp")
+  else()
+    target_precompile_headers(${target} REUSE_FROM brevo_testsupport)
+  endif()
+endfunction()
+
 # brevo_tests(<name> <folder> [DEPS targets...])
 #   builds every *_test.cpp of tests/<folder> into test_<name> and registers each case with CTest.
 function(brevo_tests name folder)
@@ -64,13 +89,8 @@ function(brevo_tests name folder)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_compile_options(test_${name} PRIVATE ${BREVO_WARNINGS})
-  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  brevo_test_options(test_${name})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} brevo_testsupport GTest::gmock GTest::gtest_main)
-  # Every test reads the test framework and most reach the JSON reader through the fixtures: parsed
-  # once per program instead of once per file, which is most of a test file's build time.
-  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <functional> <memory>
-                            <string> <vector>)
   brevo_link_sanitizer_support(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")

@@ -58,6 +58,33 @@ compile_lib() { # library compiler options...
   emar rcs "$lib" "$objects"/*.o
 }
 
+# SQLite's source package is the full tree; its one-file form is made by its own configure and Tcl
+# scripts on the host, then compiled for WebAssembly. That is one long chain of single jobs (the
+# configure step, the one-file source, one large compile), so it runs beside the other libraries
+# instead of after them, and its failure still fails this script.
+build_sqlite() {
+  echo "build-web-libs: sqlite3"
+  local dir
+  dir="$(src_of sqlite3)"
+  rm -rf "$DEPS/build-sqlite3" && mkdir -p "$DEPS/build-sqlite3"
+  (cd "$DEPS/build-sqlite3" && "$dir/configure" --disable-tcl > ../build-sqlite3.log && make -j "$JOBS" sqlite3.c >> ../build-sqlite3.log)
+  # One connection and no second process: the write-ahead log's index lives in the heap
+  # (exclusive locking) instead of in shared memory, which a page does not have.
+  emcc -O2 -DNDEBUG -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
+    -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+    -c "$DEPS/build-sqlite3/sqlite3.c" -o "$DEPS/build-sqlite3/sqlite3.o"
+  emar rcs "$PREFIX/lib/libsqlite3.a" "$DEPS/build-sqlite3/sqlite3.o"
+  mkdir -p "$PREFIX/include" && cp "$DEPS/build-sqlite3/sqlite3.h" "$PREFIX/include/"
+  touch "$DEPS/stamps/sqlite3"
+}
+sqlite_job=""
+if [ ! -f "$DEPS/stamps/sqlite3" ]; then
+  build_sqlite &
+  sqlite_job=$!
+  # A failure of the other libraries stops it too.
+  trap 'kill "$sqlite_job" 2>/dev/null || true' EXIT
+fi
+
 if [ ! -f "$DEPS/stamps/sdl2" ]; then
   echo "build-web-libs: sdl2"
   dir="$(src_of libsdl2)"
@@ -138,19 +165,7 @@ CODE
   touch "$DEPS/stamps/fmt"
 fi
 
-# SQLite's source package is the full tree; its one-file form is made by its own configure and Tcl
-# scripts on the host, then compiled for WebAssembly.
-if [ ! -f "$DEPS/stamps/sqlite3" ]; then
-  echo "build-web-libs: sqlite3"
-  dir="$(src_of sqlite3)"
-  rm -rf "$DEPS/build-sqlite3" && mkdir -p "$DEPS/build-sqlite3"
-  (cd "$DEPS/build-sqlite3" && "$dir/configure" --disable-tcl > ../build-sqlite3.log && make -j "$JOBS" sqlite3.c >> ../build-sqlite3.log)
-  # One connection and no second process: the write-ahead log's index lives in the heap
-  # (exclusive locking) instead of in shared memory, which a page does not have.
-  emcc -O2 -DNDEBUG -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
-    -DSQLITE_DEFAULT_LOCKING_MODE=1 \
-    -c "$DEPS/build-sqlite3/sqlite3.c" -o "$DEPS/build-sqlite3/sqlite3.o"
-  emar rcs "$PREFIX/lib/libsqlite3.a" "$DEPS/build-sqlite3/sqlite3.o"
-  mkdir -p "$PREFIX/include" && cp "$DEPS/build-sqlite3/sqlite3.h" "$PREFIX/include/"
-  touch "$DEPS/stamps/sqlite3"
+if [ -n "$sqlite_job" ]; then
+  wait "$sqlite_job"
+  trap - EXIT
 fi
