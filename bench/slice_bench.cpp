@@ -6,9 +6,9 @@
 #include "engine/geometry/MeshSlicer.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ObjectSlicer.hpp"
+#include "tests/engine/geometry/TestShapes.hpp"
 
 #include <benchmark/benchmark.h>
-#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,43 +22,15 @@
 
 namespace {
 
-// An apple-like body of revolution, slightly lumpy so that no two rings are alike:
-// 32 segments x 33 rings with single pole vertices gives 32 * 2 * 31 = 1,984 triangles.
+// The tests' fruit (about 2,000 triangles, smooth normals) as the mesh a fruit object carries.
 std::shared_ptr<engine::Mesh> MakeFruit() {
-  constexpr int SEGMENTS = 32, RINGS = 33;
+  const auto arrays = brevo::test::Fruit();
   auto m = std::make_shared<engine::Mesh>();
   m->name = "fruit";
-  m->subMeshes.resize(1);
-  auto add = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
-    m->positions.push_back(p);
-    m->normals.push_back(n);
-    m->uvs.push_back(uv);
-    return static_cast<std::uint32_t>(m->positions.size() - 1);
-  };
-  auto radius = [](float theta, float phi) {
-    return 0.5f * (1.0f + 0.06f * std::cos(3.0f * phi) * std::sin(theta)) * (1.0f - 0.15f * std::cos(theta) * std::cos(theta));
-  };
-  const std::uint32_t top = add({0, 0.42f, 0}, {0, 1, 0}, {0.5f, 0}), bottom = add({0, -0.42f, 0}, {0, -1, 0}, {0.5f, 1});
-  const auto first = static_cast<std::uint32_t>(m->positions.size());
-  for (int y = 1; y < RINGS; ++y) {
-    const float theta = glm::pi<float>() * static_cast<float>(y) / RINGS;
-    for (int x = 0; x <= SEGMENTS; ++x) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(x) / SEGMENTS;
-      const glm::vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi));
-      add(dir * radius(theta, phi), dir, {static_cast<float>(x) / SEGMENTS, static_cast<float>(y) / RINGS});
-    }
-  }
-  auto& idx = m->subMeshes[0];
-  const std::uint32_t row = SEGMENTS + 1, bands = RINGS - 2;
-  for (std::uint32_t x = 0; x < SEGMENTS; ++x) {
-    idx.insert(idx.end(), {top, first + x, first + x + 1});
-    idx.insert(idx.end(), {bottom, first + bands * row + x + 1, first + bands * row + x});
-    for (std::uint32_t y = 0; y < bands; ++y) {
-      const std::uint32_t a = first + y * row + x, b = a + 1, c = a + row, d = c + 1;
-      idx.insert(idx.end(), {a, c, d, a, d, b});
-    }
-  }
-  m->RecalculateNormals();
+  m->positions = arrays->positions;
+  m->normals = arrays->normals;
+  m->uvs = arrays->uvs;
+  m->subMeshes = arrays->subMeshes;
   m->MarkChanged();
   return m;
 }
