@@ -25,9 +25,12 @@ test: build
 build/asan/build.ninja: | deps
 	cmake --preset asan
 
+# The leak checker's own tracking of dynamically loaded libraries' thread-local blocks reads a
+# bogus block in processes that load the software GL driver and stops with "Tracer caught signal
+# 11" after the tests passed; without that tracking, leaks are still found.
 test-asan: deps build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+	ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 
 # The libFuzzer targets of fuzz/ (clang, ASan + UBSan), each run for FUZZ_SECONDS from its seed corpus.
 deps-fuzz:
