@@ -402,10 +402,10 @@ void BrevoGameView::OnDestroy() {
   DialogManager::Instance()->CloseAll();
   Utils::DoGC(false);
   // A level change: the next level is parsed on a worker, after the clean-up, while its scene builds.
-  // When this level read it ahead, that reading is kept instead of being parsed again.
+  // When this level read it ahead, those documents are kept instead of being parsed again.
   if (engine::Engine::Get().scenes().incomingScene() == GAME_SCENE) {
     const std::string next = LevelCheck::TemplatePath(GameMan::Instance()->GetLevelConfig().id);
-    engine::TemplateCache::Put(next, LevelMeshesAhead::TakeRead(next));
+    for (auto& [path, doc] : LevelMeshesAhead::TakeRead(next)) engine::TemplateCache::Put(path, std::move(doc));
     engine::TemplateCache::Preload(next);
   }
 }

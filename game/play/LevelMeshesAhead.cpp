@@ -21,20 +21,17 @@ constexpr int MAX_DEPTH = 16;
 struct Reader {
   std::set<std::string> seenTemplates;
   std::set<std::string> seenMeshes;
-  std::vector<std::string> meshes;
-  std::shared_ptr<const Json> top;
+  LevelMeshesAhead::Read read;
 
   void Template(const std::string& path, int depth) {
     if (depth > MAX_DEPTH || !seenTemplates.insert(path).second) return;
-    // Read apart from the template cache: what the cache holds stays what the scenes asked for.
+    // Read apart from the template cache, which the level change clears: the documents go into it
+    // after that, when the next level is about to be built from them.
     auto doc = engine::Resources::LoadJson(path);
     if (!doc) return;
-    if (depth == 0) {
-      top = std::make_shared<const Json>(std::move(*doc));
-      Node(*top, depth);
-    } else {
-      Node(*doc, depth);
-    }
+    auto kept = std::make_shared<const Json>(std::move(*doc));
+    read.docs.emplace_back(path, kept);
+    Node(*kept, depth);
   }
 
   void Node(const Json& node, int depth) {
@@ -46,7 +43,7 @@ struct Reader {
     for (auto it = node.begin(); it != node.end(); ++it) {
       if (it->is_string()) {
         const std::string& text = it->get_ref<const std::string&>();
-        if (it.key() == "mesh" && seenMeshes.insert(text).second) meshes.push_back(text);
+        if (it.key() == "mesh" && seenMeshes.insert(text).second) read.meshes.push_back(text);
         if (it.key() == "template") Template(text, depth + 1);
       } else {
         Node(*it, depth);
@@ -70,19 +67,19 @@ LastRead& Last() {
 LevelMeshesAhead::Read LevelMeshesAhead::ReadAhead(const std::string& templatePath) {
   Reader reader;
   reader.Template(templatePath, 0);
-  return {std::move(reader.meshes), std::move(reader.top)};
+  return std::move(reader.read);
 }
 
 std::vector<std::string> LevelMeshesAhead::MeshesOf(const std::string& templatePath) {
   return ReadAhead(templatePath).meshes;
 }
 
-std::shared_ptr<const nlohmann::ordered_json> LevelMeshesAhead::TakeRead(const std::string& templatePath) {
+std::vector<LevelMeshesAhead::Document> LevelMeshesAhead::TakeRead(const std::string& templatePath) {
   LastRead& last = Last();
-  if (last.path != templatePath || !last.read.valid()) return nullptr;
-  auto doc = last.read.get().doc;
+  if (last.path != templatePath || !last.read.valid()) return {};
+  std::vector<Document> docs = last.read.get().docs;
   last = LastRead{};
-  return doc;
+  return docs;
 }
 
 void LevelMeshesAhead::Prepare(const std::string& templatePath) {

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brevo {
@@ -20,10 +21,13 @@ class LevelMeshesAhead : public engine::Component {
   // The frames at a level's start that are left alone: they build and place the level.
   static constexpr std::int64_t QUIET_FRAMES = 30;
 
-  // What reading a template ahead found: the meshes and the template's own document.
+  // A template's path and its document.
+  using Document = std::pair<std::string, std::shared_ptr<const nlohmann::ordered_json>>;
+  // What reading a template ahead found: the meshes, and the documents of the template and of
+  // those it nests, the template's own first.
   struct Read {
     std::vector<std::string> meshes;
-    std::shared_ptr<const nlohmann::ordered_json> doc;
+    std::vector<Document> docs;
   };
   static Read ReadAhead(const std::string& templatePath);
 
@@ -33,10 +37,10 @@ class LevelMeshesAhead : public engine::Component {
 
   // Starts reading `templatePath` for the meshes it will need.
   void Prepare(const std::string& templatePath);
-  // The document of `templatePath` as the last level read it ahead, taken (nullptr when that level
-  // read another one, or none): the level change hands it to the template cache after clearing
-  // it, so that the next level is not parsed again in its first frames.
-  static std::shared_ptr<const nlohmann::ordered_json> TakeRead(const std::string& templatePath);
+  // The documents of `templatePath` and the templates it nests as the last level read them ahead,
+  // taken (none when that level read another one, or none): the level change hands them to the
+  // template cache after clearing it, so that the next level is not parsed again as it builds.
+  static std::vector<Document> TakeRead(const std::string& templatePath);
   void Update() override;
   void OnDestroy() override;
 

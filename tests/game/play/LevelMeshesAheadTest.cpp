@@ -91,7 +91,7 @@ TEST_F(LevelMeshesAheadTest, TheLevelChangeKeepsTheNextLevelAsItWasReadAhead) {
   Step();
   ASSERT_TRUE(seen);
   EXPECT_TRUE(kept);
-  EXPECT_EQ(LevelMeshesAhead::TakeRead(next), nullptr) << "taken once";
+  EXPECT_TRUE(LevelMeshesAhead::TakeRead(next).empty()) << "taken once";
 }
 
 }  // namespace
