@@ -106,12 +106,8 @@ void Shifted(const Columns& in, const glm::vec3& offset, Columns& out) {
 
 #if defined(__GNUC__)
 using F4 = float __attribute__((vector_size(16)));
-F4 Splat(float v) { return F4{v, v, v, v}; }
-F4 Load(const float* p) {
-  F4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+// Eight floats: used only by functions built for the 8-float instructions.
+using F8 = float __attribute__((vector_size(32)));
 #endif
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -197,6 +193,13 @@ std::vector<Direction> PairedDirections() {
 }
 
 #if defined(__GNUC__) && defined(__SSE2__)
+F4 Splat(float v) { return F4{v, v, v, v}; }
+F4 Load(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Along two directions at once, the largest and the smallest d.p over the points (NaN loses every
 // comparison); the points of a block are loaded once for both. After every CHUNK blocks the running
 // extremes of each lane are kept: the first chunk after which a lane holds the final value is the
@@ -207,63 +210,29 @@ struct Trail {
   std::size_t chunks = 0;
 };
 constexpr std::size_t LANES = 4;  // directions to a pass
-void ValuesAlong(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
-  F4 dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
-  for (std::size_t j = 0; j < LANES; ++j) {
-    dx[j] = Splat(d[j].x), dy[j] = Splat(d[j].y), dz[j] = Splat(d[j].z);
-    hi[j] = Splat(-INFINITY), lo[j] = Splat(INFINITY);
-  }
-  const std::size_t blocks = p.padded / 4;
-  trail.chunks = (blocks + CHUNK - 1) / CHUNK;
-  if (trail.kept.size() < 2 * LANES * trail.chunks) trail.kept.resize(2 * LANES * trail.chunks);
-  for (std::size_t c = 0; c < trail.chunks; ++c) {
-    const std::size_t end = std::min(blocks, (c + 1) * CHUNK);
-    for (std::size_t b = c * CHUNK; b < end; ++b) {
-      const F4 x = Load(p.x + 4 * b), y = Load(p.y + 4 * b), z = Load(p.z + 4 * b);
-#if defined(__clang__)
-#pragma unroll
-#else
-#pragma GCC unroll 4
-#endif
-      for (std::size_t j = 0; j < LANES; ++j) {
-        const F4 r = x * dx[j] + y * dy[j] + z * dz[j];
-        hi[j] = r > hi[j] ? r : hi[j];
-        lo[j] = r < lo[j] ? r : lo[j];
-      }
-    }
-    F4* kept = &trail.kept[2 * LANES * c];
-    for (std::size_t j = 0; j < LANES; ++j) kept[2 * j] = hi[j], kept[2 * j + 1] = lo[j];
-  }
-  for (std::size_t j = 0; j < LANES; ++j) {
-    for (int l = 0; l < 4; ++l) {
-      e[j].hi = hi[j][l] > e[j].hi ? hi[j][l] : e[j].hi;
-      e[j].lo = lo[j][l] < e[j].lo ? lo[j][l] : e[j].lo;
-    }
-  }
-}
-
-#if defined(__x86_64__)
-// The same, eight points to a step on a processor that has the 8-float instructions: the same
-// products, sums and comparisons, so the same values. Each lane's running extremes are kept
-// together with those of the lane four on, which holds the same: whichever of the two first
+// One pass over the points, W to a step in vectors V. Inlined into each caller, so that a caller
+// built for the 8-float instructions runs it with them; both widths do the same products, sums and
+// comparisons, so they find the same values. With eight lanes, each lane's running extremes are
+// kept together with those of the lane four on, which holds the same: whichever of the two first
 // reaches the final value does so in the chunk where it first occurs.
-__attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
-  using F8 = float __attribute__((vector_size(32)));
-  F8 dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
+template <class V, int W>
+[[gnu::always_inline]] inline void ValuesAlongIn(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  static_assert(W == 4 || W == 8, "the trail keeps four lanes a direction");
+  V dx[LANES], dy[LANES], dz[LANES], hi[LANES], lo[LANES];
   for (std::size_t j = 0; j < LANES; ++j) {
-    dx[j] = F8{d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x, d[j].x};
-    dy[j] = F8{d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y, d[j].y};
-    dz[j] = F8{d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z, d[j].z};
-    hi[j] = F8{-INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY, -INFINITY};
-    lo[j] = -hi[j];
+    for (int l = 0; l < W; ++l) {
+      dx[j][l] = d[j].x, dy[j][l] = d[j].y, dz[j][l] = d[j].z;
+      hi[j][l] = -INFINITY, lo[j][l] = INFINITY;
+    }
   }
+  // The columns are padded to a multiple of eight points.
   const std::size_t points = p.padded, span = 4 * CHUNK;
   trail.chunks = (points + span - 1) / span;
   if (trail.kept.size() < 2 * LANES * trail.chunks) trail.kept.resize(2 * LANES * trail.chunks);
   for (std::size_t c = 0; c < trail.chunks; ++c) {
     const std::size_t end = std::min(points, (c + 1) * span);
-    for (std::size_t i = c * span; i < end; i += 8) {
-      F8 x, y, z;
+    for (std::size_t i = c * span; i < end; i += W) {
+      V x, y, z;
       std::memcpy(&x, p.x + i, sizeof x);
       std::memcpy(&y, p.y + i, sizeof y);
       std::memcpy(&z, p.z + i, sizeof z);
@@ -273,7 +242,7 @@ __attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm:
 #pragma GCC unroll 4
 #endif
       for (std::size_t j = 0; j < LANES; ++j) {
-        const F8 r = x * dx[j] + y * dy[j] + z * dz[j];
+        const V r = x * dx[j] + y * dy[j] + z * dz[j];
         hi[j] = r > hi[j] ? r : hi[j];
         lo[j] = r < lo[j] ? r : lo[j];
       }
@@ -281,17 +250,32 @@ __attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm:
     F4* kept = &trail.kept[2 * LANES * c];
     for (std::size_t j = 0; j < LANES; ++j) {
       for (int l = 0; l < 4; ++l) {
-        kept[2 * j][l] = hi[j][l] > hi[j][l + 4] ? hi[j][l] : hi[j][l + 4];
-        kept[2 * j + 1][l] = lo[j][l] < lo[j][l + 4] ? lo[j][l] : lo[j][l + 4];
+        if constexpr (W == 8) {
+          kept[2 * j][l] = hi[j][l] > hi[j][l + 4] ? hi[j][l] : hi[j][l + 4];
+          kept[2 * j + 1][l] = lo[j][l] < lo[j][l + 4] ? lo[j][l] : lo[j][l + 4];
+        } else {
+          kept[2 * j][l] = hi[j][l];
+          kept[2 * j + 1][l] = lo[j][l];
+        }
       }
     }
   }
   for (std::size_t j = 0; j < LANES; ++j) {
-    for (int l = 0; l < 8; ++l) {
+    for (int l = 0; l < W; ++l) {
       e[j].hi = hi[j][l] > e[j].hi ? hi[j][l] : e[j].hi;
       e[j].lo = lo[j][l] < e[j].lo ? lo[j][l] : e[j].lo;
     }
   }
+}
+
+void ValuesAlong(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  ValuesAlongIn<F4, 4>(p, d, e, trail);
+}
+
+#if defined(__x86_64__)
+// The same, eight points to a step on a processor that has the 8-float instructions.
+__attribute__((target("avx"))) void ValuesAlongWide(const Columns& p, const glm::vec3* d, Extremes* e, Trail& trail) {
+  ValuesAlongIn<F8, 8>(p, d, e, trail);
 }
 #endif
 
@@ -366,27 +350,43 @@ struct Farthest {
   std::vector<float> scale;
   std::vector<std::uint32_t> at;
 };
-// The largest of 1 and g[j].p over the points for four planes g, four points to a step.
+#if defined(__GNUC__)
+// The largest of 1 and g[j].p over the points for four planes g, W points to a step in vectors V;
+// inlined into each caller, as the passes above.
+template <class V, int W>
+[[gnu::always_inline]] inline void LargestAlongIn(const Columns& p, const glm::vec3* g, float* best) {
+  V m[12], t[4];
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < W; ++l) {
+      m[3 * j][l] = g[j].x, m[3 * j + 1][l] = g[j].y, m[3 * j + 2][l] = g[j].z;
+      t[j][l] = 1.0f;
+    }
+  }
+  for (std::size_t i = 0; i < p.padded; i += W) {
+    V x, y, z;
+    std::memcpy(&x, p.x + i, sizeof x);
+    std::memcpy(&y, p.y + i, sizeof y);
+    std::memcpy(&z, p.z + i, sizeof z);
+#if defined(__clang__)
+#pragma unroll
+#else
+#pragma GCC unroll 4
+#endif
+    for (int j = 0; j < 4; ++j) {
+      const V r = m[3 * j] * x + m[3 * j + 1] * y + m[3 * j + 2] * z;
+      t[j] = r > t[j] ? r : t[j];
+    }
+  }
+  for (int j = 0; j < 4; ++j) {
+    for (int l = 0; l < W; ++l) best[j] = t[j][l] > best[j] ? t[j][l] : best[j];
+  }
+}
+#endif
+
+// Four points to a step.
 void LargestAlong(const Columns& p, const glm::vec3* g, float* best) {
 #if defined(__GNUC__)
-  const F4 ax = Splat(g[0].x), ay = Splat(g[0].y), az = Splat(g[0].z);
-  const F4 bx = Splat(g[1].x), by = Splat(g[1].y), bz = Splat(g[1].z);
-  const F4 cx = Splat(g[2].x), cy = Splat(g[2].y), cz = Splat(g[2].z);
-  const F4 dx = Splat(g[3].x), dy = Splat(g[3].y), dz = Splat(g[3].z);
-  F4 ta = Splat(1.0f), tb = ta, tc = ta, td = ta;
-  for (std::size_t i = 0; i < p.padded; i += 4) {
-    const F4 x = Load(p.x + i), y = Load(p.y + i), z = Load(p.z + i);
-    const F4 ra = ax * x + ay * y + az * z, rb = bx * x + by * y + bz * z;
-    const F4 rc = cx * x + cy * y + cz * z, rd = dx * x + dy * y + dz * z;
-    ta = ra > ta ? ra : ta;
-    tb = rb > tb ? rb : tb;
-    tc = rc > tc ? rc : tc;
-    td = rd > td ? rd : td;
-  }
-  const F4 tops[4] = {ta, tb, tc, td};
-  for (int j = 0; j < 4; ++j) {
-    for (int l = 0; l < 4; ++l) best[j] = tops[j][l] > best[j] ? tops[j][l] : best[j];
-  }
+  LargestAlongIn<F4, 4>(p, g, best);
 #else
   for (std::size_t i = 0; i < p.padded; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -398,35 +398,10 @@ void LargestAlong(const Columns& p, const glm::vec3* g, float* best) {
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// The largest of 1 and g[j].p over the points, for four planes g, eight points to a step on a
-// processor that has the 8-float instructions: the same products, sums and comparisons as four
-// to a step, so the same values.
+// Eight points to a step on a processor that has the 8-float instructions: the same products, sums
+// and comparisons as four to a step, so the same values.
 __attribute__((target("avx"))) void LargestAlongWide(const Columns& p, const glm::vec3* g, float* best) {
-  using F8 = float __attribute__((vector_size(32)));
-  F8 m[12], t[4];
-  for (int j = 0; j < 4; ++j) {
-    const float c[3] = {g[j].x, g[j].y, g[j].z};
-    for (int a = 0; a < 3; ++a) m[3 * j + a] = F8{c[a], c[a], c[a], c[a], c[a], c[a], c[a], c[a]};
-    t[j] = F8{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-  }
-  for (std::size_t i = 0; i < p.padded; i += 8) {
-    F8 x, y, z;
-    std::memcpy(&x, p.x + i, sizeof x);
-    std::memcpy(&y, p.y + i, sizeof y);
-    std::memcpy(&z, p.z + i, sizeof z);
-#if defined(__clang__)
-#pragma unroll
-#else
-#pragma GCC unroll 4
-#endif
-    for (int j = 0; j < 4; ++j) {
-      const F8 r = m[3 * j] * x + m[3 * j + 1] * y + m[3 * j + 2] * z;
-      t[j] = r > t[j] ? r : t[j];
-    }
-  }
-  for (int j = 0; j < 4; ++j) {
-    for (int l = 0; l < 8; ++l) best[j] = t[j][l] > best[j] ? t[j][l] : best[j];
-  }
+  LargestAlongIn<F8, 8>(p, g, best);
 }
 #endif
 
