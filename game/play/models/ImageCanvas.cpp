@@ -6,21 +6,6 @@
 namespace brevo {
 namespace {
 
-// Rows of the 5x7 font, most significant of five bits on the left.
-const std::uint8_t DIGITS[11][7] = {
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-    {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}};  // the last is 'X'
-
-int Glyph(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c == 'X' || c == 'x') return 10;
-  return -1;
-}
-
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -78,21 +63,6 @@ void ImageCanvas::FillEllipse(const glm::vec2& c, const glm::vec2& r, const glm:
       const float edge = 1.0f / (std::min(r.x * w, r.y * h) + 1e-3f);
       const float cover = std::clamp((1.0f - d) / edge + 0.5f, 0.0f, 1.0f);
       if (cover > 0.0f) Blend(x, y, color, cover * amount);
-    }
-  }
-}
-
-int ImageCanvas::TextWidth(const std::string& text, int scale) { return static_cast<int>(text.size()) * 6 * scale - scale; }
-
-void ImageCanvas::DrawText(const std::string& text, int x, int y, int scale, const glm::vec3& color) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int g = Glyph(text[i]);
-    if (g < 0) continue;
-    const int ox = x + static_cast<int>(i) * 6 * scale;
-    for (int row = 0; row < 7; ++row) {
-      for (int col = 0; col < 5; ++col) {
-        if (DIGITS[g][row] & (0x10 >> col)) FillRect(ox + col * scale, y + row * scale, ox + (col + 1) * scale, y + (row + 1) * scale, color);
-      }
     }
   }
 }

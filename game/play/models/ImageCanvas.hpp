@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace brevo {
@@ -25,9 +24,6 @@ class ImageCanvas {
   void FillRect(int x0, int y0, int x1, int y1, const glm::vec3& color);
   // An ellipse in fractions of the image (centre, radii); `amount` blends.
   void FillEllipse(const glm::vec2& center, const glm::vec2& radii, const glm::vec3& color, float amount = 1.0f);
-  // Text of digits and 'X' in a 5x7 font, `scale` pixels per font pixel, top-left at (x, y).
-  void DrawText(const std::string& text, int x, int y, int scale, const glm::vec3& color);
-  static int TextWidth(const std::string& text, int scale);
 
   // Smooth noise in [0, 1) over a lattice of unit cells; the same seed gives the same pattern. With a
   // period the pattern repeats every `period` cells in x, so a texture wrapped round a fruit has no seam.

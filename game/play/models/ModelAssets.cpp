@@ -85,11 +85,8 @@ ImageCanvas ModelAssets::StepTexture(int step) {
   img.FillRect(0, SIZE - 3, SIZE, SIZE, c * 0.7f);
   img.FillRect(0, 0, 3, SIZE, c * 0.7f);
   img.FillRect(SIZE - 3, 0, SIZE, SIZE, c * 0.7f);
-  const std::string text = "X" + std::to_string(step);
-  const int scale = ImageCanvas::TextWidth(text, 3) <= SIZE - 8 ? 3 : 2;
-  const int x = (SIZE - ImageCanvas::TextWidth(text, scale)) / 2, y = (SIZE - 7 * scale) / 2;
-  img.DrawText(text, x + scale / 2 + 1, y + 1, scale, c * 0.45f);  // shadow
-  img.DrawText(text, x, y, scale, glm::vec3(1.0f));
+  // No text: each step carries its multiplier as a label of its own, which a number painted here,
+  // stretched over the step's wide top, would show through.
   return img;
 }
 

@@ -33,6 +33,22 @@ TEST_F(ModelAssetsTest, ShippedTexturesAreWhatTheGeneratorPaints) {
   }
 }
 
+// A step shows its multiplier as a label of its own; a number painted into its texture as well was
+// stretched over the wide top and showed through the label as a smear.
+TEST_F(ModelAssetsTest, AStepTextureIsItsColourInsideItsBorderWithNoNumberOfItsOwn) {
+  constexpr int BORDER = 3;
+  for (int step = 1; step <= ModelAssets::STEP_COUNT; ++step) {
+    SCOPED_TRACE(step);
+    const ImageCanvas image = ModelAssets::StepTexture(step);
+    const glm::vec3 inside = ModelAssets::StepColor(step);
+    int off = 0;
+    for (int y = BORDER; y < image.height() - BORDER; ++y) {
+      for (int x = BORDER; x < image.width() - BORDER; ++x) off += image.Get(x, y) == inside ? 0 : 1;
+    }
+    EXPECT_EQ(off, 0) << "pixels inside the border that are not the step's colour";
+  }
+}
+
 TEST_F(ModelAssetsTest, ShippedMaterialsAreWhatTheGeneratorWrites) {
   const std::vector<MaterialAsset> materials = ModelAssets::Materials(ModelLibrary::SkinLooks());
   for (const MaterialAsset& m : materials) {
